@@ -1,24 +1,23 @@
-# lum_library(NAME <target> DEPS <libs...>)
-# Builds every .cpp/.h/.qrc below the calling folder, except main.cpp, into one static library.
+# lum_library(NAME <target> SOURCES <files...> DEPS <libs...>)
+# One static library from the files listed (relative to the calling folder). Sources are
+# written out so that a stray file never joins a library.
 function(lum_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  add_library(${ARG_NAME} STATIC ${sources})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "lum_library(${ARG_NAME}): no SOURCES")
+  endif()
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lum_qt_tests(DEPS <libs...>)
-# Every tst_*.cpp in the calling folder becomes one Qt Test program registered with CTest,
-# run headless. Tests find their samples through LUM_TEST_DATA.
+# lum_qt_tests(LABEL <label> TESTS <names...> DEPS <libs...>)
+# Each name is one Qt Test program made of <name>.cpp in the calling folder, registered with
+# CTest and run headless. Tests find their samples through LUM_TEST_DATA.
 function(lum_qt_tests)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
-  foreach(src IN LISTS tests)
-    get_filename_component(name "${src}" NAME_WE)
-    add_executable(${name} "${src}")
+  cmake_parse_arguments(ARG "" "LABEL" "TESTS;DEPS" ${ARGN})
+  foreach(name IN LISTS ARG_TESTS)
+    add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test)
     target_compile_definitions(${name} PRIVATE LUM_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     add_test(NAME ${name} COMMAND ${name})
