@@ -164,27 +164,6 @@ QString addProjectPrefix(const QString &relativePath)
     return relativePath.isEmpty() ? relativePath : projectPrefix() + relativePath;
 }
 
-QString toProjectNotation(const QString &projectFolder, const QString &nativePath)
-{
-    const QString folder = withTrailingSlash(projectFolder);
-    if (folder.isEmpty())
-        return nativePath;
-    if (withTrailingSlash(nativePath) == folder)
-        return projectPrefix();
-    if (!nativePath.startsWith(folder))
-        return nativePath;
-    QString relative = nativePath.mid(folder.size());
-    relative.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return projectPrefix() + relative;
-}
-
-QString fromProjectNotation(const QString &projectFolder, const QString &text)
-{
-    if (!text.startsWith(projectPrefix(), Qt::CaseSensitive))
-        return text;
-    return resolveWindowsPath(projectFolder, removeProjectPrefix(text));
-}
-
 std::optional<QByteArray> projectFileBytes(const ProjectConfig &c, QString *error)
 {
     QStringList lines;

@@ -118,20 +118,12 @@ SeriesList creatorSeries(const SeriesList &stored);
 
 // The creator's notation for paths inside the project folder: "[Projekt]\" followed by the
 // path relative to the project folder ("[Projekt]\Info\Logo.jpg"). The prefix never
-// reaches the file.
+// reaches the file. Native paths to and from the notation: creator/projectpaths.h.
 QString projectPrefix();
 // Removes the prefix when the text begins with exactly that (same case); other text stays.
 QString removeProjectPrefix(const QString &text);
 // Adds the prefix to a non-empty relative path; the empty text stays empty.
 QString addProjectPrefix(const QString &relativePath);
-// A native path inside projectFolder in the notation ('/' becomes '\'); any other path
-// unchanged. Paths are compared with their letter case: on Linux another case names
-// another folder.
-QString toProjectNotation(const QString &projectFolder, const QString &nativePath);
-// The native path of a text in the notation, found in any letter case below projectFolder
-// as the viewer will find it; any other text unchanged.
-QString fromProjectNotation(const QString &projectFolder, const QString &text);
-
 // The whole file in the writer's line order, CR LF after every line, Windows-1252. Paths
 // lose a leading "[Projekt]\"; a series mask of "*.*", allFilesText() or empty is written
 // "*.*"; a switched-off [Homepage], [E-Mail] or [Information] keeps only "Show=no";

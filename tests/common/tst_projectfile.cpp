@@ -86,8 +86,7 @@ private slots:
     void valuesKeptAsStored();
     void fileStatus_data();
     void fileStatus();
-    void projectNotation_data();
-    void projectNotation();
+    void projectPrefix();
 };
 
 void TestProjectFile::globalSettings_data()
@@ -433,36 +432,13 @@ void TestProjectFile::fileStatus()
     QCOMPARE(r.config.Label, r.ok() ? QStringLiteral("Da") : QString());
 }
 
-void TestProjectFile::projectNotation_data()
+void TestProjectFile::projectPrefix()
 {
-    QTest::addColumn<QString>("native");   // below the project folder, "$P/" standing for it
-    QTest::addColumn<QString>("notation");
-    QTest::newRow("file in a sub-folder") << "$P/Info/Logo.jpg" << "[Projekt]\\Info\\Logo.jpg";
-    QTest::newRow("the project folder itself") << "$P" << "[Projekt]\\";
-    QTest::newRow("outside stays as it is") << "/anderswo/Logo.jpg" << "/anderswo/Logo.jpg";
-    QTest::newRow("a folder whose name only begins alike") << "$PX/a.jpg" << "$PX/a.jpg";
-}
-
-void TestProjectFile::projectNotation()
-{
-    QFETCH(QString, native);
-    QFETCH(QString, notation);
-    QTemporaryDir dir;
-    const QString project = dir.filePath("Projekt");
-    QVERIFY(QDir().mkpath(project + "/Info"));
-    QVERIFY(writeBytes(project + "/Info/Logo.jpg", "x"));
-    native.replace("$P", project);
-    notation.replace("$P", project);
-    QCOMPARE(toProjectNotation(project, native), notation);
-    QCOMPARE(toProjectNotation(project + '/', native), notation);
-    if (notation.startsWith(projectPrefix()) && native != project) {
-        QCOMPARE(fromProjectNotation(project, notation), native);
-        // Typed in another case, the name is found as the viewer will find it.
-        QCOMPARE(fromProjectNotation(project, notation.toUpper().replace("[PROJEKT]", "[Projekt]")), native);
-    }
+    QCOMPARE(addProjectPrefix("Info\\a.jpg"), QStringLiteral("[Projekt]\\Info\\a.jpg"));
     QCOMPARE(removeProjectPrefix(addProjectPrefix("Info\\a.jpg")), QStringLiteral("Info\\a.jpg"));
     QCOMPARE(addProjectPrefix(QString()), QString());
-    QCOMPARE(fromProjectNotation(project, "[projekt]\\a.jpg"), QStringLiteral("[projekt]\\a.jpg"));
+    QCOMPARE(removeProjectPrefix("[projekt]\\a.jpg"), QStringLiteral("[projekt]\\a.jpg"));
+    QCOMPARE(removeProjectPrefix("Bilder\\[Projekt]\\a.jpg"), QStringLiteral("Bilder\\[Projekt]\\a.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectFile)
