@@ -176,13 +176,24 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_work;
     std::unique_ptr<Tmpfs> m_other;
+    std::unique_ptr<QTemporaryDir> m_shm;  // the other file system when no tmpfs can be mounted
+    QString m_otherRoot;
 };
 
 void tst_FileOps::initTestCase()
 {
     m_other = std::make_unique<Tmpfs>(QStringLiteral("256m"));
-    if (!m_other->ok())
-        qWarning("no second file system: %s; the cases across file systems are skipped", qPrintable(m_other->why()));
+    if (m_other->ok()) {
+        m_otherRoot = m_other->path();
+        return;
+    }
+    m_shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tst_fileops-XXXXXX"));
+    if (m_shm->isValid() && !sameFileSystem(m_shm->path(), QDir::tempPath())) {
+        m_otherRoot = m_shm->path();
+        return;
+    }
+    qWarning("no second file system (%s, and /dev/shm is not one); the cases across file systems are skipped",
+             qPrintable(m_other->why()));
 }
 
 void tst_FileOps::init()
@@ -192,17 +203,17 @@ void tst_FileOps::init()
     ::chmod(QFile::encodeName(m_work->path()).constData(), 0777);
     QVERIFY(QDir().mkpath(src()));
     QVERIFY(QDir().mkpath(dst()));
-    if (m_other->ok()) {
-        QDir(m_other->path()).removeRecursively();
-        QDir().mkpath(m_other->path());
+    if (!m_otherRoot.isEmpty()) {
+        QDir(m_otherRoot).removeRecursively();
+        QDir().mkpath(m_otherRoot);
     }
 }
 
 QString tst_FileOps::otherDst()
 {
-    if (!m_other->ok())
+    if (m_otherRoot.isEmpty())
         return {};
-    const QString d = m_other->path() + QStringLiteral("/dst");
+    const QString d = m_otherRoot + QStringLiteral("/dst");
     QDir().mkpath(d);
     return d;
 }
