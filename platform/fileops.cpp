@@ -138,17 +138,22 @@ bool sameFileSystem(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev;
 }
 
-TransferKind dropKind(const QStringList &sources, const QString &targetFolder, bool ctrl, bool shift,
-                      bool moveAllowed)
+TransferKind dropKind(bool allOnTargetFileSystem, bool ctrl, bool shift, bool moveAllowed)
 {
     if (ctrl || !moveAllowed)
         return TransferKind::Copy;
     if (shift)
         return TransferKind::Move;
+    return allOnTargetFileSystem ? TransferKind::Move : TransferKind::Copy;
+}
+
+TransferKind dropKind(const QStringList &sources, const QString &targetFolder, bool ctrl, bool shift,
+                      bool moveAllowed)
+{
+    bool same = !sources.isEmpty();
     for (const QString &s : sources)
-        if (!sameFileSystem(s, targetFolder))
-            return TransferKind::Copy;
-    return sources.isEmpty() ? TransferKind::Copy : TransferKind::Move;
+        same = same && sameFileSystem(s, targetFolder);
+    return dropKind(same, ctrl, shift, moveAllowed);
 }
 
 bool transferIsNoOp(TransferKind kind, const QStringList &sources, const QString &targetFolder)
@@ -659,6 +664,19 @@ FolderContent countFolder(const QString &path, const std::atomic<bool> *cancel)
         ::closedir(dir);
     }
     return content;
+}
+
+bool isTransferTemp(const QString &name)
+{
+    const qsizetype n = name.size();
+    if (n < 14 || !name.startsWith(QLatin1Char('.')) || name.mid(n - 12, 6) != QLatin1String(".part-"))
+        return false;
+    for (qsizetype i = n - 6; i < n; ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    }
+    return true;
 }
 
 QString copyNameFor(const QString &folder, const QString &name, bool isFolder)

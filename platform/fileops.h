@@ -37,6 +37,8 @@ bool sameFileSystem(const QString &a, const QString &b);
 // allow becomes a copy.
 TransferKind dropKind(const QStringList &sources, const QString &targetFolder, bool ctrl, bool shift,
                       bool moveAllowed = true);
+// The same rule when it is already known whether all sources are on the target's file system.
+TransferKind dropKind(bool allOnTargetFileSystem, bool ctrl, bool shift, bool moveAllowed = true);
 
 // True when a move of sources into targetFolder would change nothing (all are there already).
 bool transferIsNoOp(TransferKind kind, const QStringList &sources, const QString &targetFolder);
@@ -161,6 +163,9 @@ struct FolderContent {
     int folders = 0;
 };
 FolderContent countFolder(const QString &path, const std::atomic<bool> *cancel = nullptr);
+
+// Whether name is one of the hidden temporary files a running transfer writes to.
+bool isTransferTemp(const QString &name);
 
 // "Name (Kopie).ext", then "Name (Kopie 2).ext" and on: the first name not yet in folder.
 QString copyNameFor(const QString &folder, const QString &name, bool isFolder);
