@@ -27,6 +27,7 @@
 #include "cover/covericons.h"
 #include "cover/filelist.h"
 #include "cover/systemprinters.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
@@ -41,12 +42,6 @@ const QString kCaption = QStringLiteral("Etuidruck von Tesmarin");
 
 // The font the window was designed with is 13 pixels high at 96 dpi.
 constexpr double kDesignFontHeight = 13.0;
-
-CoverDialogRunner &dialogRunner()
-{
-    static CoverDialogRunner r;
-    return r;
-}
 
 FileListChooser &fileListChooser()
 {
@@ -98,18 +93,6 @@ CoverHooks &coverHooks()
 void setFileListChooser(FileListChooser chooser)
 {
     fileListChooser() = std::move(chooser);
-}
-
-void setCoverDialogRunner(CoverDialogRunner runner)
-{
-    dialogRunner() = std::move(runner);
-}
-
-int runCoverDialog(QDialog &dialog)
-{
-    if (dialogRunner())
-        return dialogRunner()(dialog);
-    return dialog.exec();
 }
 
 // ------------------------------------------------------------------ slot widgets
@@ -650,7 +633,7 @@ void TEtuiMain::FormActivate()
 
 int TEtuiMain::RunOwnWindow(QDialog &dialog)
 {
-    const int result = runCoverDialog(dialog);
+    const int result = runDialog(dialog);
     FormActivate();
     return result;
 }
@@ -899,7 +882,7 @@ void TEtuiMain::PrinterSetupCommand()
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    if (runCoverDialog(dialog) != QDialog::Accepted)
+    if (runDialog(dialog) != QDialog::Accepted)
         return;
     m_session.printerName = m_printers->printer().printerName();
     RegistryKey key(kCoverRegistryKey);

@@ -97,11 +97,6 @@ struct FileListState {
 using FileListChooser = std::function<QStringList(QWidget *parent, int side, FileListState &state)>;
 void setFileListChooser(FileListChooser chooser);
 
-// Runs a modal window of the program (QDialog::exec unless tests replace it).
-using CoverDialogRunner = std::function<int(QDialog &dialog)>;
-void setCoverDialogRunner(CoverDialogRunner runner);
-int runCoverDialog(QDialog &dialog);
-
 // The cover designer's main window.
 class TEtuiMain : public QMainWindow {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "cover/Unit1.h"
+#include "platform/dialogrunner.h"
 #include "platform/picture.h"
 
 namespace lum {
@@ -127,7 +128,7 @@ QStringList choosePictureFiles(QWidget *parent, const FileListState &state)
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) { preview->showPicture(path); });
 
-    if (runCoverDialog(dialog) != QDialog::Accepted)
+    if (runDialog(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
