@@ -178,15 +178,21 @@ void SlotPanel::mouseDoubleClickEvent(QMouseEvent *)
 
 void SlotPanel::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localPictureFiles(event->mimeData()).isEmpty()) {
+    m_dragged = localPictureFiles(event->mimeData());
+    if (!m_dragged.isEmpty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
 }
 
+void SlotPanel::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dragged.clear();
+}
+
 void SlotPanel::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!localPictureFiles(event->mimeData()).isEmpty()) {
+    if (!m_dragged.isEmpty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -194,7 +200,12 @@ void SlotPanel::dragMoveEvent(QDragMoveEvent *event)
 
 void SlotPanel::dropEvent(QDropEvent *event)
 {
-    const QStringList files = localPictureFiles(event->mimeData());
+    QStringList files = localPictureFiles(event->mimeData());
+    // Some drag sources of X11 answer the request for the data only once, when the drag
+    // enters; the list read then is the same drag's.
+    if (files.isEmpty())
+        files = m_dragged;
+    m_dragged.clear();
     if (files.isEmpty())
         return;
     event->setDropAction(Qt::CopyAction);

@@ -67,9 +67,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *) override;
     void dragEnterEvent(QDragEnterEvent *) override;
     void dragMoveEvent(QDragMoveEvent *) override;
+    void dragLeaveEvent(QDragLeaveEvent *) override;
     void dropEvent(QDropEvent *) override;
 
 private:
+    QStringList m_dragged;  // the files of the drag over the panel
     int m_side;
     TEtuiMain *m_window;
 };
