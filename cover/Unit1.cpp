@@ -201,8 +201,8 @@ void SlotPanel::dragMoveEvent(QDragMoveEvent *event)
 void SlotPanel::dropEvent(QDropEvent *event)
 {
     QStringList files = localPictureFiles(event->mimeData());
-    // Some drag sources of X11 answer the request for the data only once, when the drag
-    // enters; the list read then is the same drag's.
+    // When the data can no longer be had at the drop (a source that has ended already), the
+    // list read when the drag entered is the same drag's.
     if (files.isEmpty())
         files = m_dragged;
     m_dragged.clear();
