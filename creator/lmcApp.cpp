@@ -11,6 +11,7 @@ namespace lum {
 int runCreator(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
