@@ -31,28 +31,11 @@ int secondsOrDefault(const QString &value)
     return ok && n >= 1 && n <= 99 ? n : 3;
 }
 
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString writtenMask(const QString &mask)
-{
-    if (mask.isEmpty() || mask == allFilesText())
-        return QStringLiteral("*.*");
-    return mask;
-}
-
 } // namespace
 
 QString configFileName()
 {
     return QStringLiteral("Lumerando.dat");
-}
-
-QString allFilesText()
-{
-    return QStringLiteral("Alle Dateien");
 }
 
 QString projectPrefix()
@@ -217,7 +200,7 @@ std::optional<QByteArray> projectFileBytes(const ProjectFileContent &c, QString 
             add(QLatin1Char('[') + seriesSectionName(kind, int(i + 1)) + QLatin1Char(']'));
             add(QStringLiteral("Path=") + removeProjectPrefix(e.folder));
             add(QStringLiteral("Alias=") + e.name);
-            add(QStringLiteral("Mask=") + writtenMask(e.mask));
+            add(QStringLiteral("Mask=") + storedMask(e.mask));
             add(QString());
         }
     };

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/masks.h"
 #include "common/series.h"
 
 namespace lum {
@@ -17,9 +18,6 @@ class IniFile;
 
 // The file's name in the project folder (and beside the viewer).
 QString configFileName();
-
-// The creator's display form of the mask "*.*".
-QString allFilesText();
 
 // The creator's prefix for paths inside the project folder ("[Projekt]\").
 QString projectPrefix();
