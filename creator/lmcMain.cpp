@@ -426,7 +426,23 @@ void TfrmMain::LockProjektPage()
                                                        lblProjektProjektName, edtProjektProjektName,
                                                        lblProjektProjektAuswaehlen, icProjektProjektAuswaehlen})
         w->setEnabled(false);
-    PageControl->setTabText(PageProjekt, QStringLiteral("Projekt: ") + Globals.ProjectName);
+    SetProjectTabCaption(QStringLiteral("Projekt: ") + Globals.ProjectName);
+}
+
+// A long project name would push the other tabs out of sight; its middle gives way.
+void TfrmMain::SetProjectTabCaption(const QString &caption)
+{
+    QTabBar *bar = PageControl->tabBar();
+    PageControl->setTabText(PageProjekt, QString());
+    int others = 0;
+    for (int i = 0; i < PageControl->count(); ++i) {
+        if (i != PageProjekt)
+            others += bar->tabRect(i).width();
+    }
+    const int frame = bar->tabRect(PageProjekt).width();
+    const int room = PageControl->width() - others - frame - px(8);
+    PageControl->setTabText(PageProjekt, bar->fontMetrics().elidedText(caption, Qt::ElideMiddle, std::max(room, px(40))));
+    PageControl->setTabToolTip(PageProjekt, caption);
 }
 
 void TfrmMain::ResetSettings()

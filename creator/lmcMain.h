@@ -101,6 +101,7 @@ private:
     void FillProjectList();
     void RadioSwitch();
     void LockProjektPage();
+    void SetProjectTabCaption(const QString &caption);
     void UpdatePage();
     void FitDescription();
     bool LeavePage(int page);
