@@ -1,9 +1,7 @@
 #include "creator/projectmodel.h"
 
-#include <QFileInfo>
-
+#include "common/masks.h"
 #include "common/projectfile.h"
-#include "platform/ini.h"
 
 namespace lum {
 
@@ -12,14 +10,8 @@ namespace {
 SeriesList rowsFromFile(const SeriesList &stored)
 {
     SeriesList rows;
-    rows.reserve(stored.size());
-    for (const SeriesEntry &e : stored) {
-        SeriesEntry row;
-        row.name = e.name;
-        row.folder = addProjectPrefix(e.folder);
-        row.mask = e.mask == QLatin1String("*.*") ? allFilesText() : e.mask;
-        rows.append(row);
-    }
+    for (const SeriesEntry &e : creatorSeries(stored))
+        rows.append({addProjectPrefix(e.folder), e.name, displayMask(e.mask)});
     return rows;
 }
 
@@ -27,53 +19,56 @@ SeriesList rowsFromFile(const SeriesList &stored)
 
 ProjectLoad loadProjectSettings(const QString &configPath, ProjectSettings &settings)
 {
-    if (!QFileInfo(configPath).isFile())
+    const ProjectFileRead read = readProjectFile(configPath);
+    switch (read.status) {
+    case ProjectFileStatus::Ok:
+        break;
+    case ProjectFileStatus::NotFound:
         return ProjectLoad::Missing;
-    IniFile ini;
-    if (!ini.load(configPath))
+    case ProjectFileStatus::Unreadable:
         return ProjectLoad::Unreadable;
-
-    const GlobalSettings g = readGlobalSettings(ini);
+    }
+    const ProjectConfig &c = read.config;
     ProjectSettings s;
-    s.label = g.label;
-    s.icon = addProjectPrefix(g.icon);
-    s.showHomepage = g.homepageShow;
-    s.homepageName = g.homepageName;
-    s.homepageAddress = g.homepageAddress;
-    s.showEMail = g.emailShow;
-    s.emailName = g.emailName;
-    s.emailAddress = g.emailAddress;
-    s.emailSubject = g.emailSubject;
-    s.showInformation = g.informationShow;
-    s.imageFile = addProjectPrefix(g.informationImage);
-    s.textFile = addProjectPrefix(g.textfile);
-    s.imageAsStartLogo = g.splashscreen;
-    s.startLogoSeconds = QString::number(g.splashscreenTime);
-    s.imageSeries = rowsFromFile(readCreatorSeries(ini, SeriesKind::Images));
-    s.otherSeries = rowsFromFile(readCreatorSeries(ini, SeriesKind::Miscellaneous));
+    s.label = c.Label;
+    s.icon = addProjectPrefix(c.Icon);
+    s.showHomepage = c.HomepageShow;
+    s.homepageName = c.HomepageName;
+    s.homepageAddress = c.HomepageAddress;
+    s.showEMail = c.EMailShow;
+    s.emailName = c.EMailName;
+    s.emailAddress = c.EMailAddress;
+    s.emailSubject = c.EMailSubject;
+    s.showInformation = c.InformationShow;
+    s.imageFile = addProjectPrefix(c.InformationImage);
+    s.textFile = addProjectPrefix(c.Textfile);
+    s.imageAsStartLogo = c.Splashscreen;
+    s.startLogoSeconds = QString::number(c.splashscreenSeconds());
+    s.imageSeries = rowsFromFile(c.Images);
+    s.otherSeries = rowsFromFile(c.Miscellaneous);
     settings = s;
     return ProjectLoad::Loaded;
 }
 
 bool saveProjectSettings(const QString &configPath, const ProjectSettings &s, QString *error)
 {
-    ProjectFileContent c;
-    c.label = s.label;
-    c.icon = s.icon;
-    c.homepageShow = s.showHomepage;
-    c.homepageName = s.homepageName;
-    c.homepageAddress = s.homepageAddress;
-    c.emailShow = s.showEMail;
-    c.emailName = s.emailName;
-    c.emailAddress = s.emailAddress;
-    c.emailSubject = s.emailSubject;
-    c.informationShow = s.showInformation;
-    c.informationImage = s.imageFile;
-    c.splashscreen = s.imageAsStartLogo;
-    c.splashscreenTime = s.startLogoSeconds;
-    c.textfile = s.textFile;
-    c.images = s.imageSeries;
-    c.others = s.otherSeries;
+    ProjectConfig c;
+    c.Label = s.label;
+    c.Icon = s.icon;
+    c.HomepageShow = s.showHomepage;
+    c.HomepageName = s.homepageName;
+    c.HomepageAddress = s.homepageAddress;
+    c.EMailShow = s.showEMail;
+    c.EMailName = s.emailName;
+    c.EMailAddress = s.emailAddress;
+    c.EMailSubject = s.emailSubject;
+    c.InformationShow = s.showInformation;
+    c.InformationImage = s.imageFile;
+    c.Splashscreen = s.imageAsStartLogo;
+    c.SplashscreenTime = s.startLogoSeconds;
+    c.Textfile = s.textFile;
+    c.Images = s.imageSeries;
+    c.Miscellaneous = s.otherSeries;
     return writeProjectFile(configPath, c, error);
 }
 
