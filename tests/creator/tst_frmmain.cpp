@@ -47,6 +47,7 @@ private slots:
     void longNames();
     void storeFolderTakenOver();
     void existingProjectOpened();
+    void unreadableProjectKeepsFirstPage();
     void captionsAndButtonsOnEveryPage();
     void tabsAskBeforeSwitching();
     void keys();
@@ -281,6 +282,25 @@ void tst_FrmMain::existingProjectOpened()
     QVERIFY(w.SaveSettings());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void tst_FrmMain::unreadableProjectKeepsFirstPage()
+{
+    addProject(QStringLiteral("Kaputt"));
+    QFile f(Globals.ProjectsFolder + QStringLiteral("Kaputt/Lumerando.dat"));
+    QVERIFY(f.resize(17 << 20));  // far beyond any configuration file
+    TfrmMain &w = wizard();
+    w.rbProjektProjektOeffnen->click();
+    w.btnWeiter->click();
+    QCOMPARE(texts(), QStringList{"Lumerando Creator - Fehler: Beim Öffnen der Konfigurationsdatei ist ein Fehler aufgetreten!"});
+    QCOMPARE(w.currentPage(), int(PageProjekt));
+    QVERIFY(!w.ProjectChosen());
+    QVERIFY(w.icProjektProjektAuswaehlen->isEnabled());
+    QCOMPARE(w.PageControl->tabText(PageProjekt), QStringLiteral("Projekt"));
+    // The next attempt reads again.
+    QVERIFY(f.resize(0));
+    w.btnWeiter->click();
+    QCOMPARE(w.currentPage(), int(PageBildserien));
 }
 
 void tst_FrmMain::captionsAndButtonsOnEveryPage()
