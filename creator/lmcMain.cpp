@@ -664,6 +664,11 @@ void TfrmMain::keyPressEvent(QKeyEvent *event)
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Enter presses the button that has the focus, else the default button.
+            if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && focused->isEnabled()) {
+                focused->click();
+                return;
+            }
             for (QPushButton *b : {btnWeiter, btnFertigstellen}) {
                 if (b->isDefault() && b->isEnabled()) {
                     b->click();

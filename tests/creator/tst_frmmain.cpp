@@ -369,6 +369,11 @@ void tst_FrmMain::keys()
     w.edtProjektProjektName->setText(QStringLiteral("Neu"));
     QTest::keyClick(w.edtProjektProjektName, Qt::Key_Return);
     QCOMPARE(w.currentPage(), int(PageBildserien));
+    w.btnZurueck->setFocus();
+    QTest::keyClick(w.btnZurueck, Qt::Key_Return);  // the focused button, not the default one
+    QCOMPARE(w.currentPage(), int(PageProjekt));
+    QTest::keyClick(w.PageControl, Qt::Key_Enter);
+    QCOMPARE(w.currentPage(), int(PageBildserien));
     QVERIFY(w.isVisible());
     Globals.SettingsModified = true;
     m_answers << MsgResult::No;
