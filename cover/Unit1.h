@@ -78,7 +78,9 @@ private:
 
 // What cover printing, the settings dialog and the small windows plug into the main window.
 // Every hook may be empty: the command then does nothing beyond what the window itself does
-// (the print command still counts).
+// (the print command still counts). A hook that opens a window of the program does so with
+// RunOwnWindow, so that the activation steps follow its closing; the settings command runs
+// them itself after its hook.
 struct CoverHooks {
     std::function<void(TEtuiMain &)> settingsDialog;        // modal "Einstellungen"
     std::function<void(TEtuiMain &, CoverLayout)> print;    // the page of the layout, not a test print
