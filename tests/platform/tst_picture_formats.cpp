@@ -208,6 +208,8 @@ private slots:
     void exifOrientation();
     void fittedMatchesReference_data();
     void fittedMatchesReference();
+    void png16BitGamma_data();
+    void png16BitGamma();
 };
 
 void TestPictureFormats::initTestCase()
@@ -240,6 +242,11 @@ void TestPictureFormats::matchesReferences_data()
     row("png grey 16-bit", {"-alpha", "off", "-colorspace", "Gray", "-depth", "16"}, "png", false, png, "pngtopam", 1);
     row("png rgb 16-bit interlaced", {"-alpha", "off", "-depth", "16", "-interlace", "PNG"}, "png", false, png, "pngtopam", 1);
     row("png grey with alpha", {"-colorspace", "Gray", "-type", "GrayscaleAlpha"}, "png", true, png, "", 1);
+    // Sixteen-bit samples without any colour information are sRGB-encoded like eight-bit ones.
+    const QStringList noColourChunks{"-define", "png:exclude-chunk=gAMA,cHRM,sRGB,iCCP"};
+    row("png grey 16-bit without gamma", QStringList{"-alpha", "off", "-colorspace", "Gray", "-depth", "16"} + noColourChunks,
+        "png", false, png, "pngtopam", 1);
+    row("png rgba 16-bit without gamma", noColourChunks + QStringList{"PNG64:"}, "png", true, png, "", 1);
     row("jpeg 4:2:0", {"-alpha", "off", "-quality", "90", "-sampling-factor", "2x2"}, "jpg", false, jpg, "jpegtopnm", 3);
     row("jpeg 4:4:4", {"-alpha", "off", "-quality", "95", "-sampling-factor", "1x1"}, "jpg", false, jpg, "jpegtopnm", 3);
     row("jpeg progressive", {"-alpha", "off", "-interlace", "JPEG"}, "jpg", false, jpg, "jpegtopnm", 3);
@@ -398,6 +405,36 @@ void TestPictureFormats::fittedMatchesReference()
     const QImage ref = lum::pic::boxScale(parseNetpbm(*out).convertToFormat(QImage::Format_RGB32), r.image.size());
     const double p = psnr(r.image, ref);
     QVERIFY2(p >= minPsnr, qPrintable(QString::number(p)));
+}
+
+void TestPictureFormats::png16BitGamma_data()
+{
+    QTest::addColumn<QStringList>("pnmtopngArgs");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("no gamma chunk: sRGB-encoded") << QStringList{} << 128;
+    QTest::newRow("gAMA 1.0: linear light") << QStringList{"-gamma", "1.0"} << 186;  // 255 * 0.5^(1/2.2)
+    QTest::newRow("gAMA 0.45455: sRGB-like") << QStringList{"-gamma", "0.45455"} << 128;
+}
+
+// A half-level 16-bit grey sample: a gamma chunk, where there is one, still decides.
+void TestPictureFormats::png16BitGamma()
+{
+    QFETCH(QStringList, pnmtopngArgs);
+    QFETCH(int, grey);
+    if (QStandardPaths::findExecutable("pnmtopng").isEmpty())
+        QSKIP("pnmtopng not installed");
+    QTemporaryDir dir;
+    const QString pgm = dir.filePath("half.pgm");
+    QFile f(pgm);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("P5\n1 1\n65535\n\x80\x00", 15));
+    f.close();
+    QProcess p;
+    p.start("pnmtopng", pnmtopngArgs << pgm);
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    const lum::PictureResult r = lum::readPictureData(p.readAllStandardOutput(), "png");
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QVERIFY2(std::abs(qGray(r.image.pixel(0, 0)) - grey) <= 1, qPrintable(QString::number(r.image.pixel(0, 0), 16)));
 }
 
 QTEST_GUILESS_MAIN(TestPictureFormats)
