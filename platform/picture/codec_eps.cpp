@@ -2,7 +2,7 @@
 // the preview a writer embedded (TIFF in a DOS EPS binary header, or an EPSI hex bitmap)
 // or, for anything else, from a Ghostscript child process.
 
-#include "platform/picture/dec2_eps.h"
+#include "platform/picture/codec_eps.h"
 
 #include <sys/resource.h>
 
