@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -290,6 +291,8 @@ private slots:
     void rla_data();
     void rla();
     void rlaMatchesOtherReader();
+    void rlaWrittenByOtherProgram_data();
+    void rlaWrittenByOtherProgram();
     void cut_data();
     void cut();
     void cutStructureMatchesOtherReader();
@@ -341,6 +344,47 @@ void TestLegacyFormats::rlaMatchesOtherReader()
     if (theirs.isNull())
         QSKIP("no other RLA reader here");
     QVERIFY(sameRgb(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
+}
+
+void TestLegacyFormats::rlaWrittenByOtherProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("16-bit rgb") << QStringLiteral("rgb16");
+    QTest::newRow("16-bit rgb with 16-bit matte") << QStringLiteral("rgba16");
+    QTest::newRow("10-bit rgb") << QStringLiteral("rgb10");
+}
+
+// Written by OpenImageIO's oiiotool from a 9 x 4 picture with runs on the left and varying
+// pixels on the right; beside each file, that tool's own reading of it (--dumpdata, samples
+// on a 16-bit scale).
+void TestLegacyFormats::rlaWrittenByOtherProgram()
+{
+    QFETCH(QString, name);
+    const QString dir = QStringLiteral(LUM_TEST_DATA "/picture/");
+    QFile file(dir + name + QStringLiteral(".rla")), reading(dir + name + QStringLiteral(".txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(reading.open(QIODevice::ReadOnly | QIODevice::Text));
+    const PictureResult r = decodeRla(Input{file.readAll(), {}, {}});
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(r.image.size(), QSize(9, 4));
+    const bool matte = name.contains(QLatin1String("rgba"));
+    QCOMPARE(r.image.hasAlphaChannel(), matte);
+    const QRegularExpression pixel(QStringLiteral("Pixel \\((\\d+), (\\d+)\\): ([\\d ]+) \\("));
+    int seen = 0;
+    for (const QString &line : QString::fromLatin1(reading.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch m = pixel.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QStringList v = m.captured(3).split(u' ', Qt::SkipEmptyParts);
+        const QRgb ours = r.image.pixel(m.captured(1).toInt(), m.captured(2).toInt());
+        const int got[4] = {qRed(ours), qGreen(ours), qBlue(ours), qAlpha(ours)};
+        for (int c = 0; c < v.size(); ++c) {
+            const int want = (v[c].toInt() * 255 + 32767) / 65535;
+            QVERIFY2(std::abs(got[c] - want) <= 1, qPrintable(line + QStringLiteral(": ours %1").arg(ours, 8, 16)));
+        }
+        ++seen;
+    }
+    QCOMPARE(seen, 36);
 }
 
 // ---------------------------------------------------------------- CUT
@@ -607,7 +651,10 @@ void TestLegacyFormats::damaged_data()
     QTest::newRow("RLA: offset beyond end") << int(Rla) << b << PictureError::Damaged;
     b = rla;
     set16be(b, 658, 16);
-    QTest::newRow("RLA: 16-bit channels") << int(Rla) << b << PictureError::Damaged;
+    QTest::newRow("RLA: 16-bit header over 8-bit data") << int(Rla) << b << PictureError::Damaged;
+    b = rla;
+    set16be(b, 658, 32);
+    QTest::newRow("RLA: 32-bit channels") << int(Rla) << b << PictureError::NotAPicture;
 
     const QByteArray cut = makeCut(140, 3, pattern(420, 16));
     QTest::newRow("CUT: last line cut") << int(Cut) << cut.left(cut.size() - 5) << PictureError::Damaged;
