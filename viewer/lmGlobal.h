@@ -11,6 +11,8 @@
 #include <QString>
 
 #include "common/projectfile.h"
+#include "platform/screen.h"
+#include "viewer/titlebar.h"
 
 namespace lum {
 
@@ -27,8 +29,8 @@ struct ViewerConfig : ProjectConfig {
     // Screen pixels per inch / 96; each layout gap is trunc(n * ScreenFactor).
     double ScreenFactor = 1.0;
 
-    QColor TitleBarActive{80, 80, 80};
-    QColor TitleBarInactive{128, 128, 128};
+    QColor TitleBarActive = kTitleBarActive;
+    QColor TitleBarInactive = kTitleBarInactive;
 
     // Label, or "Lumerando" when Label is empty.
     QString Title = QStringLiteral("Lumerando");
@@ -61,9 +63,7 @@ QIcon programIcon(const ViewerConfig &config, const QIcon &current);
 // Plays the start sound, if there is one; returns at once.
 void playStartSound(const ViewerConfig &config);
 
-// trunc(n * ScreenFactor), the rule for every layout gap.
+// trunc(n * ScreenFactor), the rule for every layout gap (scaledGap in platform/screen.h).
 int scaledGap(const ViewerConfig &config, int n);
-// The same rule for a given factor.
-int scaledGap(int n, double factor);
 
 } // namespace lum

@@ -15,12 +15,6 @@
 
 namespace lum {
 
-double defaultScreenFactor()
-{
-    const double ppi = screenPixelsPerInch();
-    return ppi > 0 ? ppi / 96.0 : 1.0;
-}
-
 ViewerDialog::ViewerDialog(QWidget *parent, double screenFactor)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_factor(screenFactor > 0 ? screenFactor : 1.0)
 {
@@ -66,14 +60,7 @@ void ViewerDialog::setCloseHint(const QString &hint)
 void ViewerDialog::setTitleBarActive(bool active)
 {
     m_active = active;
-    QPalette pal = pnlTitelleiste->palette();
-    pal.setColor(QPalette::Window, active ? kTitleBarActive : kTitleBarInactive);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pnlTitelleiste->setPalette(pal);
-    lblTitelleiste->setPalette(pal);
-    QFont font = lblTitelleiste->font();
-    font.setBold(active);
-    lblTitelleiste->setFont(font);
+    paintTitleBar(pnlTitelleiste, {lblTitelleiste}, active);
 }
 
 void ViewerDialog::setPlacement(const QRect &geometry)
