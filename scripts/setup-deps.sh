@@ -12,6 +12,7 @@ test_pkgs=(
   xvfb x11-utils xdotool xauth
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap
+  feh openbox libxtst-dev
 )
 
 pkgs=("${build_pkgs[@]}")
