@@ -332,7 +332,6 @@ TransferResult FileTransfer::run()
             break;
         }
     }
-    m_result.filesDone = m_progress.filesDone;
     m_result.bytesDone = m_progress.bytesDone;
     if (cancelled())
         m_result.outcome = TransferResult::Cancelled;
@@ -368,6 +367,7 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
             // move has nothing to do.
             if (m_kind == TransferKind::Move) {
                 ++m_progress.filesDone;
+                ++m_result.filesDone;
                 return Step::Done;
             }
             target = joined(parentOf(target), copyNameFor(parentOf(target), nameOf(target), folder));
@@ -395,6 +395,7 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
         const bool renamed = replace ? ::rename(f.constData(), t.constData()) == 0 : renameNoReplace(source, target);
         if (renamed) {
             ++m_progress.filesDone;
+            ++m_result.filesDone;
             if (topLevel)
                 m_result.placed.append(nameOf(target));
             return Step::Done;
@@ -427,6 +428,8 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
     }
     if (step == Step::Done && topLevel)
         m_result.placed.append(nameOf(target));
+    if (step == Step::Done && !folder)
+        ++m_result.filesDone;
     if (step == Step::Done && move && !folder) {
         if (::unlink(native(source).constData()) != 0)
             return fail(source, TransferError::SourceKept, errno);

@@ -111,9 +111,9 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     m_details->sortByColumn(FolderListModel::ColName, Qt::AscendingOrder);
     m_details->header()->setSectionsMovable(false);
     m_details->header()->setStretchLastSection(false);
-    m_details->setColumnWidth(FolderListModel::ColName, 260);
-    m_details->setColumnWidth(FolderListModel::ColSize, 90);
-    m_details->setColumnWidth(FolderListModel::ColType, 150);
+    m_details->setColumnWidth(FolderListModel::ColName, 240);
+    m_details->setColumnWidth(FolderListModel::ColSize, 80);
+    m_details->setColumnWidth(FolderListModel::ColType, 180);
     m_details->setColumnWidth(FolderListModel::ColModified, 120);
     m_selection = m_icons->selectionModel();
     QItemSelectionModel *spare = m_details->selectionModel();

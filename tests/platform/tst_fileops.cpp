@@ -288,6 +288,7 @@ void tst_FileOps::copiesTreeFaithfully()
     QCOMPARE(r.outcome, TransferResult::Completed);
     QVERIFY(r.failures.isEmpty());
     QCOMPARE(r.placed, QStringList({"Urlaub", "einzeln.png"}));
+    QCOMPARE(r.filesDone, 6);
     QCOMPARE(tree(src()), before);
     QCOMPARE(tree(target), before);
     QCOMPARE(readFile(target + "/Urlaub/bild1.jpg"), QByteArray(300000, 'x'));
@@ -444,6 +445,7 @@ void tst_FileOps::cancelMidCopy()
     const TransferResult r = t.run();
 
     QCOMPARE(r.outcome, TransferResult::Cancelled);
+    QCOMPARE(r.filesDone, 1);
     // What was complete stays, the half file is gone, nothing after it started.
     QCOMPARE(tree(target), QStringList({"a-klein.jpg"}));
     QCOMPARE(readFile(target + "/a-klein.jpg"), QByteArray("erst"));
