@@ -185,6 +185,12 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
     lblHilfe02 = new QLabel(QStringLiteral("Ordner Dateien hinzuzufügen. Bitte beachten Sie, dass alle Dateien physikalisch auf dem Datenträger bewegt werden."), this);
     lblHilfe02->setObjectName(QStringLiteral("lblHilfe02"));
     lblHilfe02->setTextFormat(Qt::PlainText);
+    // The lists keep their place when the help goes.
+    for (QLabel *l : {imHilfe, lblHilfe01, lblHilfe02}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
     for (QLabel *l : {lblHilfe01, lblHilfe02}) {
         QFont f = l->font();
         f.setPointSizeF(f.pointSizeF() * 0.85);
