@@ -598,8 +598,8 @@ void tst_FileOps::offerRoundTrip()
 
 void tst_FileOps::trash()
 {
-    const QString home = m_work->filePath("data");
-    QVERIFY(QDir().mkpath(home));
+    // A data folder that does not exist yet is made.
+    const QString home = m_work->filePath("data/share");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home));
     writeFile(src() + "/weg.jpg", "w");
     QString error;
@@ -608,6 +608,27 @@ void tst_FileOps::trash()
     QCOMPARE(readFile(home + "/Trash/files/weg.jpg"), QByteArray("w"));
     QVERIFY(QFile::exists(home + "/Trash/info/weg.jpg.trashinfo"));
     QVERIFY(!moveToTrash(src() + "/gibtsnicht.jpg"));
+
+    // No trash can be made at all: the file stays where it was (and nothing lands in the
+    // working folder).
+    writeFile(src() + "/bleibt.jpg", "b");
+    ::chmod(QFile::encodeName(src()).constData(), 0777);
+    const QString locked = m_work->filePath("gesperrt");
+    QVERIFY(QDir().mkpath(locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(locked + "/share"));
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(src()));
+    bool trashed = true;
+    {
+        AsNobody nobody;
+        trashed = moveToTrash(src() + "/bleibt.jpg", &error);
+    }
+    QDir::setCurrent(cwd);
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY(!trashed);
+    QCOMPARE(readFile(src() + "/bleibt.jpg"), QByteArray("b"));
+    QCOMPARE(tree(src()), QStringList({"bleibt.jpg"}));
 }
 
 void tst_FileOps::folderContent()
