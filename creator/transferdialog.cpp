@@ -117,7 +117,9 @@ TransferRunner::TransferRunner(std::unique_ptr<FileTransfer> transfer, QWidget *
         m_latest = p;
     });
     m_transfer->setConflictHandler([this](const Conflict &c) {
-        ConflictDecision d;
+        ConflictDecision d{ConflictAnswer::Cancel, false};
+        if (m_transfer->cancelled())
+            return d;
         QMetaObject::invokeMethod(this, [&] { d = askOnWindowThread(c); }, Qt::BlockingQueuedConnection);
         return d;
     });
@@ -130,7 +132,8 @@ TransferRunner::~TransferRunner()
 {
     if (m_thread) {
         m_transfer->cancel();
-        // A question may wait for this thread; it cannot be answered any more.
+        disconnect(m_thread, nullptr, this, nullptr);
+        // A question the worker waits for is answered with a cancel (see askOnWindowThread).
         while (!m_thread->wait(10))
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         delete m_thread;
@@ -172,6 +175,8 @@ void TransferRunner::poll()
 
 ConflictDecision TransferRunner::askOnWindowThread(const Conflict &conflict)
 {
+    if (m_transfer->cancelled())
+        return {ConflictAnswer::Cancel, false};
     bool forAll = false;
     MessageRequest r;
     r.caption = QStringLiteral("Lumerando Creator - Abfrage");

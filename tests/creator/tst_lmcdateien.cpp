@@ -72,6 +72,8 @@ private slots:
     void pasteHonoursCut_data();
     void pasteHonoursCut();
     void cancelWhileWorking();
+    void reports_data();
+    void reports();
     void deleteMovesToTrash();
     void propertiesCountFolder();
 
@@ -393,6 +395,41 @@ void tst_LmcDateien::cancelWhileWorking()
     QCOMPARE(entries(series()), QStringList({"a.jpg", "b.jpg"}));
     QCOMPARE(readFile(series() + "/b.jpg"), QByteArray("alt"));
     QTRY_VERIFY(!progress);
+}
+
+void tst_LmcDateien::reports_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QList<int>>("errors");
+    QTest::addColumn<QString>("text");
+    const int copy = int(TransferKind::Copy), move = int(TransferKind::Move);
+    QTest::newRow("all done: nothing to say") << copy << int(TransferResult::Completed) << QList<int>() << "";
+    QTest::newRow("cancelled move")
+        << move << int(TransferResult::Cancelled) << QList<int>()
+        << "Der Vorgang wurde abgebrochen. 2 von 5 Dateien wurden vollständig verschoben; keine Datei wurde nur zum Teil "
+           "geschrieben. Alle übrigen Dateien befinden sich unverändert am ursprünglichen Ort.";
+    QTest::newRow("full disc during a move")
+        << move << int(TransferResult::Failed) << QList<int>{int(TransferError::DiskFull)}
+        << "Auf dem Ziel ist nicht genügend Speicherplatz frei. Der Vorgang wurde beendet; keine Datei wurde nur zum Teil "
+           "geschrieben, und keine Datei wurde am ursprünglichen Ort entfernt, bevor ihre Kopie vollständig war.";
+    QTest::newRow("unreadable source, the rest copied")
+        << copy << int(TransferResult::Completed) << QList<int>{int(TransferError::SourceUnreadable)}
+        << "Folgende Objekte wurden nicht kopiert:\n\"/quelle/1.jpg\": kann nicht gelesen werden";
+}
+
+void tst_LmcDateien::reports()
+{
+    QFETCH(int, kind);
+    QFETCH(int, outcome);
+    QFETCH(QList<int>, errors);
+    QFETCH(QString, text);
+    TransferResult r;
+    r.outcome = TransferResult::Outcome(outcome);
+    r.filesDone = 2;
+    for (int i = 0; i < errors.size(); ++i)
+        r.failures << TransferFailure{QStringLiteral("/quelle/%1.jpg").arg(i + 1), TransferError(errors.at(i)), QString()};
+    QCOMPARE(TransferRunner::reportText(TransferKind(kind), r, 5), text);
 }
 
 void tst_LmcDateien::deleteMovesToTrash()
