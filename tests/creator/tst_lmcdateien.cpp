@@ -23,6 +23,7 @@
 #include "platform/folderlist.h"
 #include "platform/folderview.h"
 #include "platform/messagebox.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -30,16 +31,12 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY2(lum::test::writeFile(path, bytes), qPrintable(path));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return QFile::exists(path) ? lum::test::readFile(path) : QByteArray("<missing>");
 }
 
 QStringList entries(const QString &folder)

@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "platform/fileops.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -14,16 +15,12 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY2(lum::test::writeFile(path, bytes), qPrintable(path));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return QFile::exists(path) ? lum::test::readFile(path) : QByteArray("<missing>");
 }
 
 // Every entry below root, relative, sorted; folders end in '/', links in '@'.
@@ -101,28 +98,6 @@ private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
     QString m_why;
-};
-
-// Runs the checks as an unprivileged user when the test runs as root, for whom no file is
-// unreadable.
-class AsNobody {
-public:
-    AsNobody()
-    {
-        if (::geteuid() == 0) {
-            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        }
-    }
-    ~AsNobody()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int a = ::seteuid(0);
-            [[maybe_unused]] const int b = ::setegid(0);
-        }
-    }
-
-private:
-    bool m_switched = false;
 };
 
 struct Answers {
@@ -514,11 +489,10 @@ void tst_FileOps::unreadableSource()
     ::chmod(QFile::encodeName(src() + "/Serie/geheim.jpg").constData(), 0);
     ::chmod(QFile::encodeName(target).constData(), 0777);
     TransferResult r;
-    {
-        AsNobody nobody;
+    QVERIFY(lum::test::asOrdinaryUser([&] {
         FileTransfer t(TransferKind(kind), {src() + "/Serie"}, target);
         r = t.run();
-    }
+    }));
     QCOMPARE(r.outcome, TransferResult::Completed);
     QCOMPARE(r.failures.size(), 1);
     QCOMPARE(r.failures.first().error, TransferError::SourceUnreadable);
@@ -620,10 +594,7 @@ void tst_FileOps::trash()
     const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(src()));
     bool trashed = true;
-    {
-        AsNobody nobody;
-        trashed = moveToTrash(src() + "/bleibt.jpg", &error);
-    }
+    QVERIFY(lum::test::asOrdinaryUser([&] { trashed = moveToTrash(src() + "/bleibt.jpg", &error); }));
     QDir::setCurrent(cwd);
     qunsetenv("XDG_DATA_HOME");
     QVERIFY(!trashed);
