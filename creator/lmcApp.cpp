@@ -7,6 +7,7 @@
 
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/trialdialogs.h"
 #include "platform/screen.h"
 
 namespace lum {
@@ -34,6 +35,8 @@ int runCreator(int argc, char **argv)
     speakGerman(app);
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
+    if (const int code = runTrialDialogs(app.arguments()); code >= 0)
+        return code;
     TfrmMain frmMain;
     frmMain.show();
     return app.exec();

@@ -9,7 +9,7 @@ build_pkgs=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf
 )
 test_pkgs=(
-  xvfb x11-utils xdotool xauth
+  xvfb x11-utils xdotool xauth adwaita-icon-theme
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap
 )
