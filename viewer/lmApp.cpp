@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QScreen>
 
@@ -47,9 +48,13 @@ int runViewer(int argc, char **argv)
     auto earlyScreen = std::make_unique<EarlyScreen>();
     const QSize screenGuess = earlyScreen->size();
     auto first = std::make_unique<FirstPicture>(
-        programFolderBeforeApplication(),
+        programFolder(),
         screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
+    // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
+    // plugins of a viewer folder made for discs are then found only this way.
+    if (const QString plugins = programFolder() + QStringLiteral("/plugins"); QFileInfo(plugins).isDir())
+        QCoreApplication::addLibraryPath(plugins);
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("Lumerando"));
@@ -60,7 +65,7 @@ int runViewer(int argc, char **argv)
     std::thread fontDatabase([] { QFontDatabase::families(); });
 
     int code = 1;
-    if (loadViewerConfig(Config, QCoreApplication::applicationDirPath(), screenSize(), screenPixelsPerInch())) {
+    if (loadViewerConfig(Config, programFolder(), screenSize(), screenPixelsPerInch())) {
         traceStart("configuration read");
         const QScreen *screen = QGuiApplication::primaryScreen();
         first->setArea(TfrmMain::startPictureArea(screenSize(), screen ? screen->devicePixelRatio() : 1.0));
