@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QThread>
 
 namespace lum {
 
@@ -95,6 +96,13 @@ QString linkTarget(const char *link)
 }
 
 } // namespace
+
+void claimMainThreadForQt()
+{
+    // The first call on a thread registers it with Qt, and the first thread so registered
+    // is the main thread.
+    QThread::currentThread();
+}
 
 QString programFile()
 {

@@ -10,6 +10,12 @@
 
 namespace lum {
 
+// Qt takes the first thread that touches any of its objects (a QFile, a timer, ...) for the
+// program's main thread, and an application object made on another thread then gets no
+// keyboard. Called on the main thread before any worker that may touch Qt starts, it makes the
+// order in which the threads get going irrelevant.
+void claimMainThreadForQt();
+
 // The running program file, with symbolic links resolved; empty when the system does not
 // tell. Unlike QCoreApplication::applicationFilePath() this is right also when the program
 // was started through the dynamic loader ("/lib64/ld-linux-x86-64.so.2 ./Lumerando", the

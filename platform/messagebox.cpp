@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace lum {
@@ -87,7 +88,12 @@ MsgResult showBox(const MessageRequest &request)
             box.setEscapeButton(c.button);
     }
 
+    // Where no window manager hands the focus back, the window that was active before the
+    // box would be left without the keyboard, its shortcuts dead until a click.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    if (previous && previous->isVisible() && QApplication::activeWindow() != previous)
+        previous->activateWindow();
     for (const Choice &c : std::as_const(choices))
         if (box.clickedButton() == c.button)
             return c.result;

@@ -18,7 +18,9 @@ struct MessageRequest {
     MsgResult defaultButton = MsgResult::Ok;
 };
 
-// Shows an application-modal message box. Every box of the suite goes through here.
+// Shows an application-modal message box. Every box of the suite goes through here. The
+// window that was active before the box is active again after it, also where no window
+// manager hands the focus back.
 MsgResult showMessage(const MessageRequest &request);
 
 // Replaces the box (tests script answers and record what was asked); an empty function

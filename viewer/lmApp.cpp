@@ -1,5 +1,7 @@
 #include "viewer/lmApp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -10,6 +12,8 @@
 
 #include "platform/earlystart.h"
 #include "platform/screen.h"
+#include "platform/uilanguage.h"
+#include "viewer/afterstart.h"
 #include "viewer/dialogs.h"
 #include "viewer/firstpicture.h"
 #include "viewer/lmGlobal.h"
@@ -24,6 +28,7 @@ namespace {
 int runWindows(QApplication &app, FirstPicture *first)
 {
     TfrmMain frmMain(Config, nullptr, first);
+    AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
     // What the main window did not take would only take up memory from here on.
     first->release();
     traceStart("main window created");
@@ -33,7 +38,12 @@ int runWindows(QApplication &app, FirstPicture *first)
     traceStart("start windows created");
     frmMain.showFullScreen();
     traceStart("main window shown");
-    return app.exec();
+    const int code = app.exec();
+    traceStart("event loop ended");
+    // The viewer saves nothing and its windows are gone: taking the application apart would
+    // only keep the process, and with it the medium, busy a while longer.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -41,6 +51,7 @@ int runWindows(QApplication &app, FirstPicture *first)
 int runViewer(int argc, char **argv)
 {
     traceStart("entry");
+    claimMainThreadForQt();
     // Connecting to the window system takes as long as reading the font configuration or
     // decoding a photo; none of them needs the others, so they run side by side. The loader
     // below still decides, as before, whether any window is made.
@@ -58,6 +69,7 @@ int runViewer(int argc, char **argv)
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("Lumerando"));
+    useGermanLocale();
     earlyScreen.reset();
     traceStart("application object");
     // The font database is filled on first use; its functions are thread-safe, so it is
