@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -88,12 +89,20 @@ MsgResult showBox(const MessageRequest &request)
             box.setEscapeButton(c.button);
     }
 
+    QCheckBox *check = nullptr;
+    if (!request.checkBox.isEmpty()) {
+        check = new QCheckBox(request.checkBox, &box);
+        box.setCheckBox(check);
+    }
+
     // Where no window manager hands the focus back, the window that was active before the
     // box would be left without the keyboard, its shortcuts dead until a click.
     const QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
     if (previous && previous->isVisible() && QApplication::activeWindow() != previous)
         previous->activateWindow();
+    if (check && request.checked)
+        *request.checked = check->isChecked();
     for (const Choice &c : std::as_const(choices))
         if (box.clickedButton() == c.button)
             return c.result;

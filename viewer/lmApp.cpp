@@ -58,9 +58,12 @@ int runViewer(int argc, char **argv)
     std::thread fonts(warmUpFontConfiguration);
     auto earlyScreen = std::make_unique<EarlyScreen>();
     const QSize screenGuess = earlyScreen->size();
+    // Lumerando.dat is read once: by the worker as its first step, while the application
+    // object is made, or by the loader when the worker had nothing to do.
+    const QString earlyFolder = programFolder();
+    const std::shared_future<ProjectFileRead> configFile = readConfigWhenAsked(earlyFolder);
     auto first = std::make_unique<FirstPicture>(
-        programFolder(),
-        screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
+        earlyFolder, configFile, screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
     // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
     // plugins of a viewer folder made for discs are then found only this way.
@@ -77,7 +80,11 @@ int runViewer(int argc, char **argv)
     std::thread fontDatabase([] { QFontDatabase::families(); });
 
     int code = 1;
-    if (loadViewerConfig(Config, programFolder(), screenSize(), screenPixelsPerInch())) {
+    // The folder of the program file itself, also when it was started through the dynamic
+    // loader; the worker read Lumerando.dat from there.
+    const QString folder = earlyFolder;
+    const ProjectFileRead file = configFile.get();
+    if (loadViewerConfig(Config, folder, file, screenSize(), screenPixelsPerInch())) {
         traceStart("configuration read");
         const QScreen *screen = QGuiApplication::primaryScreen();
         first->setArea(TfrmMain::startPictureArea(screenSize(), screen ? screen->devicePixelRatio() : 1.0));
