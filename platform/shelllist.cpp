@@ -244,8 +244,14 @@ void ShellListView::updateGrid()
     const QFontMetrics fm = m_icons->fontMetrics();
     if (m_style == ListViewStyle::LargeIcons) {
         const int icon = m_largeIcon > 0 ? gap(m_largeIcon) : large;
+        // Wide enough for the usual names on one line (a name that had to be broken
+        // anywhere was drawn twice); longer ones wrap at their blanks.
+        int text = 0;
+        for (int i = 0; i < m_model->count(); ++i)
+            text = std::max(text, fm.horizontalAdvance(shellDisplayName(m_model->entry(i).name)));
+        const int width = std::clamp(text + gap(16), std::max(gap(75), icon + gap(24)), std::max(gap(180), icon + gap(24)));
         m_icons->setIconSize(QSize(icon, icon));
-        m_icons->setGridSize(QSize(std::max(gap(75), icon + gap(24)), icon + 2 * fm.height() + gap(10)));
+        m_icons->setGridSize(QSize(width, icon + 2 * fm.height() + gap(10)));
         return;
     }
     // One width for every entry, wide enough for the longest name.

@@ -473,6 +473,7 @@ void TfrmMain::LayoutWindow()
     imStatus->setGeometry(l.statusIcon);
     lblStatus->setGeometry(l.status);
     lblDateiname->setGeometry(l.fileName);
+    SetFileNameText(m_fileNameText);
     pnlGroesse->setGeometry(l.size);
     lblPosition->setGeometry(l.position);
     PlaceFitIndicator();
@@ -603,7 +604,7 @@ void TfrmMain::ShowPicture(int index)
         imBild->clear();
         SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
         imStatus->setProperty("statusIcon", QStringLiteral("drive"));
-        lblDateiname->setText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
+        SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
         lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
                              + QString::number(m_browser.count()));
         if (isVisible()) {
@@ -686,6 +687,17 @@ void TfrmMain::Fit()
     PlaceFitIndicator();
 }
 
+void TfrmMain::SetFileNameText(const QString &text)
+{
+    // A name longer than its field loses its middle, so that its start and its extension
+    // stay in sight; the whole name is the field's hint.
+    m_fileNameText = text;
+    const int room = lblDateiname->contentsRect().width() - 2 * lblDateiname->margin() - 4;
+    const QString shown = lblDateiname->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room));
+    lblDateiname->setText(shown);
+    lblDateiname->setToolTip(shown == text ? QString() : text);
+}
+
 void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
 {
     imStatus->setPixmap(icon.pixmap(16, 16));
@@ -721,7 +733,7 @@ void TfrmMain::ShowNoFilesState()
     imBild->clear();
     SetStatus(viewerIcon(ViewerIcon::StatusError, 16), QStringLiteral("Keine Dateien gefunden!"));
     imStatus->setProperty("statusIcon", QStringLiteral("error"));
-    lblDateiname->clear();
+    SetFileNameText(QString());
     lblGroesse->clear();
     lblPosition->clear();
     imMonitor->hide();

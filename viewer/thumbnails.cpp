@@ -1,6 +1,7 @@
 #include "viewer/thumbnails.h"
 
 #include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
 
 #include "viewer/prefetch.h"
@@ -38,7 +39,15 @@ QImage Thumbnails::thumbnail(const QString &path, QSize size)
     const QPointer<Thumbnails> self(this);
     m_pool.start([self, key] {
         const PictureResult r = readPictureSafely(key.path, key.size);
-        const QImage image = r.ok() ? r.image : QImage();
+        QImage image;
+        if (r.ok()) {
+            // Every thumbnail as large as the icons: a smaller one would move its name and
+            // leave the old one on screen.
+            image = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter(&image).drawImage((key.size.width() - r.image.width()) / 2,
+                                       (key.size.height() - r.image.height()) / 2, r.image);
+        }
         if (self)
             QMetaObject::invokeMethod(self, [self, key, image] { if (self) self->done(key, image); }, Qt::QueuedConnection);
     });

@@ -22,8 +22,9 @@ public:
     explicit Thumbnails(QObject *parent = nullptr);
     ~Thumbnails() override;
 
-    // The thumbnail of path fitting into size, once made (no larger than size, aspect kept);
-    // otherwise a null image, and it is made unless it failed before.
+    // The thumbnail of path, once made: exactly size, the picture fitted into it with its
+    // aspect kept, centred on transparency; otherwise a null image, and it is made unless it
+    // failed before.
     QImage thumbnail(const QString &path, QSize size);
     // Forgets the requests not yet started (the dialog that asked has closed); what was made
     // stays.

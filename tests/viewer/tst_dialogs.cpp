@@ -392,21 +392,24 @@ void tst_dialogs::largeIconsAreThumbnails()
     QTRY_VERIFY(iconOf(dlg, QStringLiteral("rot.jpg")).cacheKey() != typeIcon.cacheKey());
     const QList<QSize> sizes = iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes();
     QCOMPARE(sizes.size(), 1);
-    QCOMPARE(sizes.first(), QSize(96, 72));
+    QCOMPARE(sizes.first(), QSize(96, 96));
+    // 1600 x 1200 fitted: 96 x 72, centred.
     const QImage thumb = iconOf(dlg, QStringLiteral("rot.jpg")).pixmap(sizes.first()).toImage();
-    QVERIFY(qAbs(qRed(thumb.pixel(48, 36)) - 200) < 16 && qGreen(thumb.pixel(48, 36)) < 40);
+    QVERIFY(qAbs(qRed(thumb.pixel(48, 48)) - 200) < 16 && qGreen(thumb.pixel(48, 48)) < 40);
+    QCOMPARE(qAlpha(thumb.pixel(48, 5)), 0);
+    QCOMPARE(qAlpha(thumb.pixel(48, 20)), 255);
     // A file the reader refuses keeps its type icon.
     Thumbnails::instance().waitForDone();
     QCoreApplication::processEvents();
-    QCOMPARE(iconOf(dlg, QStringLiteral("kaputt.jpg")).availableSizes().contains(QSize(96, 72)), false);
+    QCOMPARE(iconOf(dlg, QStringLiteral("kaputt.jpg")).availableSizes().contains(QSize(96, 96)), false);
     // The other views show type icons.
     dlg.setViewMode(OpenViewMode::Details);
-    QVERIFY(!iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 72)));
+    QVERIFY(!iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 96)));
 
     // Kept for the run: the next dialog has it at once.
     TfrmOeffnen again(OpenMode::Pictures, series, 0, OpenViewMode::LargeIcons, nullptr, 1.0);
     again.setViewMode(OpenViewMode::LargeIcons);
-    QVERIFY(iconOf(again, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 72)));
+    QVERIFY(iconOf(again, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 96)));
 }
 
 void tst_dialogs::splashClosesAfterItsTime()
