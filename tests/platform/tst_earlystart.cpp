@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <future>
+#include <thread>
+
 #include <elf.h>
 #include <link.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +44,7 @@ class tst_EarlyStart : public QObject {
 private slots:
     void programFolderAsTheApplicationReportsIt();
     void programFolderThroughTheDynamicLoader();
+    void mainThreadClaimedBeforeAWorkerTouchesQt();
     void noScreenWithoutAnXServer_data();
     void noScreenWithoutAnXServer();
 };
@@ -82,6 +87,26 @@ void tst_EarlyStart::programFolderThroughTheDynamicLoader()
     }
 }
 
+void tst_EarlyStart::mainThreadClaimedBeforeAWorkerTouchesQt()
+{
+    // A worker that uses a QFile before the application object exists (as the early start
+    // does on a slow disc) made Qt take the worker for the main thread; the application
+    // object then got no keyboard. Run in fresh processes: the claim happens only once.
+    const struct {
+        QString mode;
+        QString owner;
+    } cases[] = {
+        {QStringLiteral("--worker-first"), QStringLiteral("worker")},  // the hazard is real here
+        {QStringLiteral("--claim-then-worker-first"), QStringLiteral("main")},
+    };
+    for (const auto &c : cases) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {c.mode});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed(), c.owner);
+    }
+}
+
 void tst_EarlyStart::noScreenWithoutAnXServer_data()
 {
     QTest::addColumn<QByteArray>("platform");
@@ -115,6 +140,30 @@ int main(int argc, char **argv)
     // The probe the loader test starts: answers before any application object exists.
     if (argc == 2 && std::strcmp(argv[1], "--print-program-folder") == 0) {
         std::printf("%s\n", qPrintable(programFolder()));
+        return 0;
+    }
+    const bool claim = argc == 2 && std::strcmp(argv[1], "--claim-then-worker-first") == 0;
+    if (claim || (argc == 2 && std::strcmp(argv[1], "--worker-first") == 0)) {
+        if (claim)
+            claimMainThreadForQt();
+        // The worker lives on while the application object is made, as the early start's does.
+        std::promise<void> touched, made;
+        std::thread worker([&] {
+            QFile probe(QStringLiteral("/"));
+            touched.set_value();
+            made.get_future().wait();
+        });
+        touched.get_future().wait();
+        // Qt says so when it took another thread for the main one.
+        static bool wrongThread = false;
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            wrongThread = wrongThread || text.contains(QLatin1String("main() thread"));
+        });
+        int n = 1;
+        QCoreApplication app(n, argv);
+        made.set_value();
+        worker.join();
+        std::printf("%s\n", wrongThread ? "worker" : "main");
         return 0;
     }
     QCoreApplication app(argc, argv);
