@@ -62,6 +62,16 @@ patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$out/Lumerando"
 for p in "$out"/plugins/*/*.so; do patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$p"; done
 for l in "$out"/lib/*.so*; do patchelf --force-rpath --set-rpath '$ORIGIN' "$l"; done
 
+# Qt's own German texts (key names such as "Strg+O", the edit fields' context menus).
+qt_translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)
+if [ -f "$qt_translations/qtbase_de.qm" ]; then
+  mkdir -p "$out/translations"
+  install -m 644 "$qt_translations/qtbase_de.qm" "$out/translations/"
+else
+  echo "missing Qt's German translation qtbase_de.qm (package qt6-translations-l10n)" >&2
+  exit 1
+fi
+
 cat > "$out/qt.conf" <<'CONF'
 [Paths]
 Prefix = .

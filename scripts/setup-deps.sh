@@ -12,6 +12,7 @@ test_pkgs=(
   xvfb x11-utils xdotool xauth adwaita-icon-theme
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap
+  fuse3 libfuse3-dev
 )
 
 pkgs=("${build_pkgs[@]}")
