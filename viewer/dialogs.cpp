@@ -28,19 +28,6 @@ StartWindows &windows()
     return w;
 }
 
-DialogRunner &runner()
-{
-    static DialogRunner r;
-    return r;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
-}
-
 double factor()
 {
     return windows().factor > 0 ? windows().factor : defaultScreenFactor();
@@ -64,11 +51,6 @@ TfrmInfo &infoWindow(QWidget *parent)
 
 } // namespace
 
-void setDialogRunner(DialogRunner r)
-{
-    runner() = std::move(r);
-}
-
 bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
 {
     StartWindows &w = windows();
@@ -85,7 +67,7 @@ bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
     if (!w.userinfo->pictureLoaded() || !config.Splashscreen)
         return false;
     if (!w.splash)
-        w.splash = new TfrmSplashscreen(w.userinfo->picture(), config.Title, config.SplashscreenTime, mainWindow);
+        w.splash = new TfrmSplashscreen(w.userinfo->picture(), config.Title, config.splashscreenSeconds(), mainWindow);
     runDialog(*w.splash);
     return true;
 }
