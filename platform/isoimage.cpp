@@ -184,7 +184,10 @@ namespace {
 // Fills the image tree from the disk, folder by folder.
 class TreeBuilder {
 public:
-    TreeBuilder(IsoImage *image, const ProgressFunction &progress) : m_image(image), m_progress(progress) {}
+    TreeBuilder(IsoImage *image, const IsoImageWriter::ProgressHandler &progress, const std::atomic<bool> &cancel)
+        : m_image(image), m_progress(progress), m_cancel(cancel)
+    {
+    }
 
     enum class Outcome { Done, Cancelled, Failed };
 
@@ -202,7 +205,9 @@ public:
         std::sort(names.begin(), names.end());
 
         for (const QByteArray &name : names) {
-            if (++m_entries % 256 == 0 && m_progress && !m_progress(0, 0))
+            if (++m_entries % 256 == 0 && m_progress)
+                m_progress(0, 0);
+            if (m_cancel.load())
                 return Outcome::Cancelled;
             const QByteArray path = diskFolder + '/' + name;
             struct stat st;
@@ -266,7 +271,8 @@ private:
     }
 
     IsoImage *m_image;
-    const ProgressFunction &m_progress;
+    const IsoImageWriter::ProgressHandler &m_progress;
+    const std::atomic<bool> &m_cancel;
     qint64 m_entries = 0;
     std::vector<FileState> m_files;
     QString m_failedPath;
@@ -275,8 +281,7 @@ private:
 
 } // namespace
 
-IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QString &imagePath,
-                                             const ProgressFunction &progress)
+IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QString &imagePath)
 {
     m_failure = Failure::None;
     m_failedPath.clear();
@@ -301,7 +306,7 @@ IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QStrin
     iso_tree_set_follow_symlinks(image.get(), 0);
     iso_tree_set_ignore_hidden(image.get(), 0);
 
-    TreeBuilder builder(image.get(), progress);
+    TreeBuilder builder(image.get(), m_onProgress, m_cancel);
     switch (builder.add(iso_image_get_root(image.get()), QFile::encodeName(folderInfo.absoluteFilePath()))) {
     case TreeBuilder::Outcome::Cancelled:
         return Result::Cancelled;
@@ -352,11 +357,13 @@ IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QStrin
     constexpr qint64 chunkSize = 1 << 20;  // a multiple of the 2048-byte sector
     std::vector<unsigned char> buffer(chunkSize);
     qint64 done = 0;
-    if (progress && !progress(0, total)) {
-        file.cancelWriting();
-        return Result::Cancelled;
-    }
+    if (m_onProgress)
+        m_onProgress(0, total);
     while (done < total) {
+        if (m_cancel.load()) {
+            file.cancelWriting();
+            return Result::Cancelled;
+        }
         // The stream hands out whole requests only, so the last one asks for exactly the rest.
         const int want = int(std::min(chunkSize, total - done));
         const int got = source.read(buffer.data(), want);
@@ -376,10 +383,8 @@ IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QStrin
         }
         done += got;
         writeback.written(done);
-        if (progress && !progress(done, total)) {
-            file.cancelWriting();
-            return Result::Cancelled;
-        }
+        if (m_onProgress)
+            m_onProgress(done, total);
     }
     source.setComplete();
     source.close();

@@ -163,10 +163,8 @@ void tst_IsoImage::holdsTheWholeFolder()
     const QString image = m_dir.filePath(QStringLiteral("Projekt.iso"));
     IsoImageWriter writer;
     QList<QPair<qint64, qint64>> reports;
-    const auto result = writer.write(m_project, image, [&](qint64 done, qint64 total) {
-        reports.append({done, total});
-        return true;
-    });
+    writer.setProgressHandler([&](qint64 done, qint64 total) { reports.append({done, total}); });
+    const auto result = writer.write(m_project, image);
     QCOMPARE(result, IsoImageWriter::Result::Written);
     QCOMPARE(filesBeside(image), QStringList{QStringLiteral("Projekt.iso")});
     QVERIFY(!reports.isEmpty());
@@ -267,15 +265,19 @@ void tst_IsoImage::cancelLeavesNoFile()
 {
     const QString image = m_dir.filePath(QStringLiteral("Abbruch.iso"));
     QVERIFY(writeBytes(image, "earlier image"));
-    for (const bool whileReading : {true, false}) {
+    for (const bool beforeStart : {true, false}) {
         IsoImageWriter writer;
-        int calls = 0;
-        const auto result = writer.write(m_project, image, [&](qint64 done, qint64) {
-            ++calls;
-            return whileReading ? false : done == 0;
+        qint64 lastDone = -1;
+        writer.setProgressHandler([&](qint64 done, qint64) {
+            lastDone = done;
+            if (done > 0)
+                writer.cancel();
         });
+        if (beforeStart)
+            writer.cancel();
+        const auto result = writer.write(m_project, image);
         QCOMPARE(result, IsoImageWriter::Result::Cancelled);
-        QCOMPARE(calls, whileReading ? 1 : 2);
+        QCOMPARE(lastDone, beforeStart ? qint64(-1) : qint64(1 << 20));
         QCOMPARE(readBytes(image), QByteArray("earlier image"));
         QCOMPARE(filesBeside(image).filter(QStringLiteral("Abbruch")), QStringList{QStringLiteral("Abbruch.iso")});
     }
@@ -294,11 +296,11 @@ void tst_IsoImage::changedFileFailsTheImage()
 
     IsoImageWriter writer;
     bool truncated = false;
-    const auto result = writer.write(folder, image, [&](qint64 done, qint64) {
+    writer.setProgressHandler([&](qint64 done, qint64) {
         if (done > 0 && !truncated)
             truncated = ::truncate(QFile::encodeName(big).constData(), 1000) == 0;
-        return true;
     });
+    const auto result = writer.write(folder, image);
     QVERIFY(truncated);
     QCOMPARE(result, IsoImageWriter::Result::Failed);
     QCOMPARE(writer.failure(), IsoImageWriter::Failure::Source);
