@@ -306,8 +306,10 @@ IsoImageWriter::Result IsoImageWriter::write(const QString &folder, const QStrin
     iso_tree_set_follow_symlinks(image.get(), 0);
     iso_tree_set_ignore_hidden(image.get(), 0);
 
+    IsoDir *root = iso_image_get_root(image.get());
+    setDiscAttributes(reinterpret_cast<IsoNode *>(root), S_IFDIR);
     TreeBuilder builder(image.get(), m_onProgress, m_cancel);
-    switch (builder.add(iso_image_get_root(image.get()), QFile::encodeName(folderInfo.absoluteFilePath()))) {
+    switch (builder.add(root, QFile::encodeName(folderInfo.absoluteFilePath()))) {
     case TreeBuilder::Outcome::Cancelled:
         return Result::Cancelled;
     case TreeBuilder::Outcome::Failed:
