@@ -43,6 +43,40 @@ bool removeTree(const QByteArray &path)
     return ::rmdir(path.constData()) == 0;
 }
 
+// Puts a tree on the disk: every file's data and every folder's entries. Only what we wrote,
+// whatever else waits to be written on the same file system.
+bool syncTree(const QByteArray &path, int *err)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) {
+        *err = errno;
+        return false;
+    }
+    if (S_ISLNK(st.st_mode))
+        return true;
+    if (S_ISDIR(st.st_mode)) {
+        if (DIR *dir = ::opendir(path.constData())) {
+            bool ok = true;
+            while (const dirent *entry = ::readdir(dir)) {
+                if (ok && std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    ok = syncTree(path + '/' + entry->d_name, err);
+            }
+            ::closedir(dir);
+            if (!ok)
+                return false;
+        }
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        *err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 // Puts fresh in the place of at: in one step where the file system can swap two entries,
 // else by moving the earlier entry aside first. Afterwards the earlier entry, when there was
 // one, lies at fresh, so that the same call puts it back.
@@ -173,16 +207,10 @@ ViewerCopy::Result ViewerCopy::run()
     }
 
     // The earlier copy goes only when the new one is on the disk.
-    const int folderFd = ::open(workPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0 || ::syncfs(folderFd) != 0) {
-        const int err = errno;
-        if (folderFd >= 0)
-            ::close(folderFd);
-        return fail(Failure::Transfer, work.path(), QString::fromLocal8Bit(std::strerror(err)));
-    }
-    ::close(folderFd);
-
     int err = 0;
+    if (!syncTree(workPath, &err))
+        return fail(Failure::Transfer, work.path(), QString::fromLocal8Bit(std::strerror(err)));
+
     const QByteArray freshRuntime = workPath + '/' + native(runtime);
     if (!swapIn(freshRuntime, targetRuntime, hadRuntime, &err))
         return fail(Failure::Replace, project.filePath(runtime), QString::fromLocal8Bit(std::strerror(err)));

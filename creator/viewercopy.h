@@ -38,7 +38,7 @@ public:
     bool cancelled() const { return m_cancel.load(); }
 
     // Blocks: run it off the window thread. Copies into a hidden folder inside the project
-    // folder, puts the copy on the disk, then swaps it for the earlier one (runtime folder,
+    // folder, puts the copy on the disk (fsync), then swaps it for the earlier one (runtime folder,
     // then program, each by a rename) and removes the earlier one. Hidden folders of copies
     // that never finished (the program was killed) are removed first.
     Result run();

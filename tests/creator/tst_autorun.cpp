@@ -8,24 +8,13 @@
 #include <QTemporaryDir>
 
 #include "creator/autorun.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList entries(const QString &folder)
 {
@@ -70,14 +59,14 @@ void tst_Autorun::writtenAndRemovedTogether()
 {
     QTemporaryDir dir;
     const QString project = dir.path();
-    QVERIFY(writeBytes(project + "/Lumerando.dat", "x"));
-    QVERIFY(writeBytes(project + "/Autorun.inf", "from an earlier finishing"));
+    QVERIFY(test::writeFile(project + "/Lumerando.dat", "x"));
+    QVERIFY(test::writeFile(project + "/Autorun.inf", "from an earlier finishing"));
 
     QString error;
     QVERIFY2(writeAutorunFiles(project, QStringLiteral("[Projekt]\\App.ico"), &error), qPrintable(error));
     QCOMPARE(entries(project), (QStringList{"Autorun.inf", "Lumerando.dat", "autorun.sh"}));
-    QCOMPARE(readBytes(project + "/Autorun.inf"), *autorunInfBytes(QStringLiteral("App.ico")));
-    QCOMPARE(readBytes(project + "/autorun.sh"), linuxAutostartBytes());
+    QCOMPARE(test::readFile(project + "/Autorun.inf"), *autorunInfBytes(QStringLiteral("App.ico")));
+    QCOMPARE(test::readFile(project + "/autorun.sh"), linuxAutostartBytes());
     const auto perms = QFile::permissions(project + "/autorun.sh");
     QVERIFY(perms & QFile::ExeOwner && perms & QFile::ExeGroup && perms & QFile::ExeOther);
     QVERIFY(!(QFile::permissions(project + "/Autorun.inf") & QFile::ExeOwner));
@@ -95,7 +84,7 @@ void tst_Autorun::scriptStartsTheViewerBesideIt()
     const QString disc = dir.filePath(QStringLiteral("Meine CD"));
     QVERIFY(QDir().mkpath(disc));
     QVERIFY(writeAutorunFiles(disc, QString()));
-    QVERIFY(writeBytes(disc + "/Lumerando", "#!/bin/sh\npwd > \"$TMPDIR/started\"\necho \"$#:$1\" >> \"$TMPDIR/started\"\n"));
+    QVERIFY(test::writeFile(disc + "/Lumerando", "#!/bin/sh\npwd > \"$TMPDIR/started\"\necho \"$#:$1\" >> \"$TMPDIR/started\"\n"));
     QVERIFY(QFile::setPermissions(disc + "/Lumerando", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner));
 
     QProcess p;
@@ -106,7 +95,7 @@ void tst_Autorun::scriptStartsTheViewerBesideIt()
     p.start(disc + "/autorun.sh", {QStringLiteral("eins zwei")});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("started"))), (QFileInfo(disc).canonicalFilePath() + "\n1:eins zwei\n").toUtf8());
+    QCOMPARE(test::readFile(dir.filePath(QStringLiteral("started"))), (QFileInfo(disc).canonicalFilePath() + "\n1:eins zwei\n").toUtf8());
 }
 
 void tst_Autorun::otherSpellingsGo()
@@ -114,13 +103,13 @@ void tst_Autorun::otherSpellingsGo()
     // Windows sees one name on the disc whatever the case; a stray spelling must not stay.
     QTemporaryDir dir;
     const QString project = dir.path();
-    QVERIFY(writeBytes(project + "/AUTORUN.INF", "old"));
-    QVERIFY(writeBytes(project + "/autorun.inf", "old"));
-    QVERIFY(writeBytes(project + "/Autorun.SH", "old"));
+    QVERIFY(test::writeFile(project + "/AUTORUN.INF", "old"));
+    QVERIFY(test::writeFile(project + "/autorun.inf", "old"));
+    QVERIFY(test::writeFile(project + "/Autorun.SH", "old"));
     QVERIFY(writeAutorunFiles(project, QString()));
     QCOMPARE(entries(project), (QStringList{"Autorun.inf", "autorun.sh"}));
 
-    QVERIFY(writeBytes(project + "/AUTORUN.INF", "old"));
+    QVERIFY(test::writeFile(project + "/AUTORUN.INF", "old"));
     QVERIFY(removeAutorunFiles(project));
     QVERIFY(entries(project).isEmpty());
 }
@@ -133,9 +122,9 @@ void tst_Autorun::failures()
     QVERIFY(error.contains(QLatin1String("Autorun.inf")));
 
     // An icon path that cannot be written leaves an earlier file alone.
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("Autorun.inf")), "earlier"));
+    QVERIFY(test::writeFile(dir.filePath(QStringLiteral("Autorun.inf")), "earlier"));
     QVERIFY(!writeAutorunFiles(dir.path(), QStringLiteral("\u0141.ico"), &error));
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("Autorun.inf"))), QByteArray("earlier"));
+    QCOMPARE(test::readFile(dir.filePath(QStringLiteral("Autorun.inf"))), QByteArray("earlier"));
 
     // A folder of that name is the user's own, not a file to delete.
     QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Autorun.inf"))));

@@ -13,19 +13,9 @@
 #include "creator/discimage.h"
 #include "creator/viewercopy.h"
 #include "platform/isoimage.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
-
-namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class tst_DiscImage : public QObject {
     Q_OBJECT
@@ -78,13 +68,13 @@ void tst_DiscImage::finishedProjectStartsFromTheImage()
     QTemporaryDir dir;
     const QString creator = dir.filePath(QStringLiteral("creator"));
     const QString project = creator + QStringLiteral("/Projects/Urlaub/");
-    QVERIFY(writeBytes(creator + "/Lumerando", "#!/bin/sh\necho started\n"));
+    QVERIFY(test::writeFile(creator + "/Lumerando", "#!/bin/sh\necho started\n"));
     QVERIFY(::chmod(QFile::encodeName(creator + "/Lumerando").constData(), 0755) == 0);
     const QString runtime = creator + QLatin1Char('/') + viewerRuntimeFolderName();
-    QVERIFY(writeBytes(runtime + "/lib/libQt6Core.so.6.4.2", "core"));
+    QVERIFY(test::writeFile(runtime + "/lib/libQt6Core.so.6.4.2", "core"));
     QVERIFY(QFile::link(QStringLiteral("libQt6Core.so.6.4.2"), runtime + "/lib/libQt6Core.so.6"));
-    QVERIFY(writeBytes(project + "Lumerando.dat", "[General]\r\n"));
-    QVERIFY(writeBytes(project + "Bilder/Strand.jpg", "jpeg"));
+    QVERIFY(test::writeFile(project + "Lumerando.dat", "[General]\r\n"));
+    QVERIFY(test::writeFile(project + "Bilder/Strand.jpg", "jpeg"));
     QCOMPARE(ViewerCopy(creator, project).run(), ViewerCopy::Result::Copied);
     QVERIFY(writeAutorunFiles(project, QString()));
 

@@ -10,17 +10,11 @@
 
 #include "common/disclayout.h"
 #include "creator/viewercopy.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Every entry below root, hidden ones too, as "path: bytes" for files, "path -> target" for
 // links and "path/" for folders, sorted; run bits marked with "*".
@@ -51,14 +45,14 @@ QStringList tree(const QString &root)
 // A viewer as it lies beside the creator, its program text and one library's text given.
 void makeViewer(const QString &folder, const QByteArray &version)
 {
-    QVERIFY(writeBytes(folder + "/Lumerando", "program " + version));
+    QVERIFY(test::writeFile(folder + "/Lumerando", "program " + version));
     QVERIFY(::chmod(QFile::encodeName(folder + "/Lumerando").constData(), 0755) == 0);
     const QString runtime = folder + QLatin1Char('/') + viewerRuntimeFolderName();
-    QVERIFY(writeBytes(runtime + "/lib/libQt6Core.so.6", "core " + version));
-    QVERIFY(writeBytes(runtime + "/plugins/platforms/libqxcb.so", "xcb " + version));
+    QVERIFY(test::writeFile(runtime + "/lib/libQt6Core.so.6", "core " + version));
+    QVERIFY(test::writeFile(runtime + "/plugins/platforms/libqxcb.so", "xcb " + version));
     QVERIFY(QFile::link(QStringLiteral("libQt6Core.so.6"), runtime + "/lib/libQt6Core.so"));
     // Unrelated things beside the creator stay out of projects.
-    QVERIFY(writeBytes(folder + "/LumerandoCreator", "creator"));
+    QVERIFY(test::writeFile(folder + "/LumerandoCreator", "creator"));
     QVERIFY(QDir(folder).mkpath(QStringLiteral("Projects")));
 }
 
@@ -111,8 +105,8 @@ void tst_ViewerCopy::init()
     m_creator = m_dir->filePath(QStringLiteral("creator"));
     m_project = m_dir->filePath(QStringLiteral("creator/Projects/Urlaub"));
     makeViewer(m_creator, "2");
-    QVERIFY(writeBytes(m_project + "/Lumerando.dat", "dat"));
-    QVERIFY(writeBytes(m_project + "/Bilder/a.jpg", "bild"));
+    QVERIFY(test::writeFile(m_project + "/Lumerando.dat", "dat"));
+    QVERIFY(test::writeFile(m_project + "/Bilder/a.jpg", "bild"));
 }
 
 void tst_ViewerCopy::firstCopy()
@@ -136,10 +130,10 @@ void tst_ViewerCopy::secondCopyReplacesTheWholeEarlierOne()
     // and the work folder of a copy that was killed.
     QTemporaryDir older;
     makeViewer(older.path(), "1");
-    QVERIFY(writeBytes(older.path() + QLatin1Char('/') + viewerRuntimeFolderName() + "/lib/libalt.so.1", "old only"));
+    QVERIFY(test::writeFile(older.path() + QLatin1Char('/') + viewerRuntimeFolderName() + "/lib/libalt.so.1", "old only"));
     QCOMPARE(ViewerCopy(older.path(), m_project).run(), ViewerCopy::Result::Copied);
     const QString stale = m_project + QLatin1Char('/') + ViewerCopy::workFolderPrefix() + QStringLiteral("Ab12Cd");
-    QVERIFY(writeBytes(stale + "/Lumerando", "half"));
+    QVERIFY(test::writeFile(stale + "/Lumerando", "half"));
     QDirIterator it(m_project + QLatin1Char('/') + viewerRuntimeFolderName(), QDir::AllEntries | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -223,9 +217,9 @@ void tst_ViewerCopy::refusals()
         QVERIFY(QFileInfo(target).isDir() ? QDir(target).removeRecursively() : QFile::remove(target));
     }
     if (inProject.endsWith(QLatin1Char('/')))
-        QVERIFY(writeBytes(m_project + QLatin1Char('/') + inProject + "Foto.jpg", "mine"));
+        QVERIFY(test::writeFile(m_project + QLatin1Char('/') + inProject + "Foto.jpg", "mine"));
     else if (!inProject.isEmpty())
-        QVERIFY(writeBytes(m_project + QLatin1Char('/') + inProject, "mine"));
+        QVERIFY(test::writeFile(m_project + QLatin1Char('/') + inProject, "mine"));
     const QStringList before = tree(m_project);
 
     ViewerCopy copy(m_creator, m_project);

@@ -4,23 +4,11 @@
 #include <unistd.h>
 
 #include "platform/isoimage.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray pseudoRandom(qsizetype size, quint32 seed)
 {
@@ -115,6 +103,7 @@ private slots:
     void volumeLabel();
     void cancelLeavesNoFile();
     void changedFileFailsTheImage();
+    void unreadableFileIsNamed();
     void unwritableTarget();
 
 private:
@@ -130,18 +119,18 @@ void tst_IsoImage::initTestCase()
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("osirrox")).isEmpty(), "osirrox (package xorriso) is needed");
     m_project = m_dir.filePath(QStringLiteral("Projekt"));
     const QString p = m_project + QLatin1Char('/');
-    QVERIFY(writeBytes(p + "Lumerando", pseudoRandom(70000, 1)));
+    QVERIFY(test::writeFile(p + "Lumerando", pseudoRandom(70000, 1)));
     QVERIFY(::chmod(QFile::encodeName(p + "Lumerando").constData(), 0755) == 0);
-    QVERIFY(writeBytes(p + "Lumerando-Laufzeit/lib/libQt6Core.so.6", pseudoRandom(3 * 1024 * 1024 + 123, 2)));
-    QVERIFY(writeBytes(p + "Lumerando.dat", "[General]\r\nLabel=Urlaub\r\n"));
-    QVERIFY(writeBytes(p + "Bilder/" + longName, pseudoRandom(5000, 3)));
-    QVERIFY(writeBytes(p + "Bilder/Bild.JPG", "upper"));
-    QVERIFY(writeBytes(p + "Bilder/bild.jpg", "lower"));
-    QVERIFY(writeBytes(p + "Bilder/leer.jpg", ""));
-    QVERIFY(writeBytes(p + "Bilder/.versteckt", "hidden"));
-    QVERIFY(writeBytes(p + "tief/1/2/3/4/5/6/7/8/9/ganz unten.txt", "deep"));
+    QVERIFY(test::writeFile(p + "Lumerando-Laufzeit/lib/libQt6Core.so.6", pseudoRandom(3 * 1024 * 1024 + 123, 2)));
+    QVERIFY(test::writeFile(p + "Lumerando.dat", "[General]\r\nLabel=Urlaub\r\n"));
+    QVERIFY(test::writeFile(p + "Bilder/" + longName, pseudoRandom(5000, 3)));
+    QVERIFY(test::writeFile(p + "Bilder/Bild.JPG", "upper"));
+    QVERIFY(test::writeFile(p + "Bilder/bild.jpg", "lower"));
+    QVERIFY(test::writeFile(p + "Bilder/leer.jpg", ""));
+    QVERIFY(test::writeFile(p + "Bilder/.versteckt", "hidden"));
+    QVERIFY(test::writeFile(p + "tief/1/2/3/4/5/6/7/8/9/ganz unten.txt", "deep"));
     QVERIFY(QDir(p).mkpath(QStringLiteral("Leer")));
-    QVERIFY(writeBytes(p + "nur lesbar.txt", "ro"));
+    QVERIFY(test::writeFile(p + "nur lesbar.txt", "ro"));
     QVERIFY(::chmod(QFile::encodeName(p + "nur lesbar.txt").constData(), 0400) == 0);
     QVERIFY(QFile::link(QStringLiteral("Bilder/bild.jpg"), p + "Verknüpfung.jpg"));
     QVERIFY(::mkfifo(QFile::encodeName(p + "Bilder/pipe").constData(), 0644) == 0);
@@ -202,7 +191,7 @@ void tst_IsoImage::holdsTheWholeFolder()
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     QCOMPARE(got, sortedExpected);
-    QCOMPARE(readBytes(out + "/tief/1/2/3/4/5/6/7/8/9/ganz unten.txt"), QByteArray("deep"));
+    QCOMPARE(test::readFile(out + "/tief/1/2/3/4/5/6/7/8/9/ganz unten.txt"), QByteArray("deep"));
 
     QDirIterator it(m_project, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     int compared = 0;
@@ -211,7 +200,7 @@ void tst_IsoImage::holdsTheWholeFolder()
         if (QFileInfo(source).isSymLink())
             continue;
         const QString copy = out + source.mid(m_project.size());
-        QVERIFY2(readBytes(source) == readBytes(copy), qPrintable(copy));
+        QVERIFY2(test::readFile(source) == test::readFile(copy), qPrintable(copy));
         ++compared;
     }
     QCOMPARE(compared, 10);
@@ -264,7 +253,7 @@ void tst_IsoImage::volumeLabel()
 void tst_IsoImage::cancelLeavesNoFile()
 {
     const QString image = m_dir.filePath(QStringLiteral("Abbruch.iso"));
-    QVERIFY(writeBytes(image, "earlier image"));
+    QVERIFY(test::writeFile(image, "earlier image"));
     for (const bool beforeStart : {true, false}) {
         IsoImageWriter writer;
         qint64 lastDone = -1;
@@ -278,7 +267,7 @@ void tst_IsoImage::cancelLeavesNoFile()
         const auto result = writer.write(m_project, image);
         QCOMPARE(result, IsoImageWriter::Result::Cancelled);
         QCOMPARE(lastDone, beforeStart ? qint64(-1) : qint64(1 << 20));
-        QCOMPARE(readBytes(image), QByteArray("earlier image"));
+        QCOMPARE(test::readFile(image), QByteArray("earlier image"));
         QCOMPARE(filesBeside(image).filter(QStringLiteral("Abbruch")), QStringList{QStringLiteral("Abbruch.iso")});
     }
 }
@@ -290,9 +279,9 @@ void tst_IsoImage::changedFileFailsTheImage()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("Projekt"));
     const QString big = folder + QStringLiteral("/Video/film.mpg");
-    QVERIFY(writeBytes(big, pseudoRandom(48 * 1024 * 1024, 4)));
+    QVERIFY(test::writeFile(big, pseudoRandom(48 * 1024 * 1024, 4)));
     const QString image = dir.filePath(QStringLiteral("Projekt.iso"));
-    QVERIFY(writeBytes(image, "earlier image"));
+    QVERIFY(test::writeFile(image, "earlier image"));
 
     IsoImageWriter writer;
     bool truncated = false;
@@ -305,8 +294,31 @@ void tst_IsoImage::changedFileFailsTheImage()
     QCOMPARE(result, IsoImageWriter::Result::Failed);
     QCOMPARE(writer.failure(), IsoImageWriter::Failure::Source);
     QCOMPARE(writer.failedPath(), big);
-    QCOMPARE(readBytes(image), QByteArray("earlier image"));
+    QCOMPARE(test::readFile(image), QByteArray("earlier image"));
     QCOMPARE(filesBeside(image), QStringList{QStringLiteral("Projekt.iso")});
+}
+
+void tst_IsoImage::unreadableFileIsNamed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Projekt"));
+    QVERIFY(test::writeFile(folder + "/Bilder/offen.jpg", "a"));
+    const QString locked = folder + QStringLiteral("/Bilder/gesperrt.jpg");
+    QVERIFY(test::writeFile(locked, "b"));
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0) == 0);
+    const QString store = dir.filePath(QStringLiteral("Ablage"));
+    QVERIFY(QDir().mkpath(store));
+    QVERIFY(::chmod(QFile::encodeName(store).constData(), 0777) == 0);
+    QVERIFY(test::letOthersEnter(folder + "/Bilder", dir.path()));
+
+    IsoImageWriter writer;
+    IsoImageWriter::Result result = IsoImageWriter::Result::Written;
+    QVERIFY(test::asOrdinaryUser([&] { result = writer.write(folder, store + "/Projekt.iso"); }));
+    QCOMPARE(result, IsoImageWriter::Result::Failed);
+    QCOMPARE(writer.failure(), IsoImageWriter::Failure::Source);
+    QCOMPARE(writer.failedPath(), locked);
+    QVERIFY(QDir(store).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void tst_IsoImage::unwritableTarget()
