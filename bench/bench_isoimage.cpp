@@ -3,8 +3,10 @@
 // the same drive, runs interleaved, medians. Our writer returns when the image is on the disk
 // (it replaces an earlier one only then); xorriso returns when it is in the page cache, so its
 // time is shown both as it stands and with an fsync of its image.
-// Usage: bench_isoimage [project folder] [runs per writer]
-// Without a folder (or with ""), a 2 GB project (20 series of 100 pictures of 1 MiB, a viewer runtime of
+// Usage: bench_isoimage [project folder] [runs per writer] [image folder]
+// The images go to /var/tmp unless an image folder is given: one on a tmpfs (/dev/shm) takes
+// the drive out and compares the two writers alone.
+// Without a project folder (or with ""), a 2 GB project (20 series of 100 pictures of 1 MiB, a viewer runtime of
 // small files) is made in /var/tmp and removed afterwards.
 #include <algorithm>
 #include <cstdio>
@@ -91,7 +93,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const QString image = work.filePath(QStringLiteral("Projekt.iso"));
+    const QString image = args.size() > 3 ? QDir(args.at(3)).filePath(QStringLiteral("bench_isoimage.iso"))
+                                          : work.filePath(QStringLiteral("Projekt.iso"));
 
     std::vector<double> ours, theirs, theirsDurable;
     qint64 oursSize = 0, theirsSize = 0;
