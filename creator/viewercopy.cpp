@@ -224,6 +224,12 @@ ViewerCopy::Result ViewerCopy::run()
             ::rename(targetRuntime.constData(), freshRuntime.constData());
         return fail(Failure::Replace, project.filePath(program), QString::fromLocal8Bit(std::strerror(err)));
     }
+    // The new names, too, should survive a crash (the earlier copy's files go next).
+    const int projectFd = ::open(native(m_projectFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (projectFd >= 0) {
+        ::fsync(projectFd);
+        ::close(projectFd);
+    }
     return Result::Copied;
 }
 
