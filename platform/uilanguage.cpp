@@ -6,8 +6,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "platform/earlystart.h"
-
 namespace lum {
 
 namespace {
@@ -30,11 +28,10 @@ void useGermanLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
-QByteArray readQtGermanTexts()
+QByteArray readQtGermanTexts(const QString &runtimeFolder)
 {
     const QString name = QStringLiteral("qtbase_de.qm");
-    const QString folder = programFolder();
-    for (const QString &dir : {folder.isEmpty() ? QString() : folder + QStringLiteral("/translations"),
+    for (const QString &dir : {runtimeFolder.isEmpty() ? QString() : runtimeFolder + QStringLiteral("/translations"),
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
         if (dir.isEmpty())
             continue;

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/disclayout.h"
+#include "platform/earlystart.h"
 #include "platform/resident.h"
 #include "platform/uilanguage.h"
 #include "viewer/driveicon.h"
@@ -73,7 +75,7 @@ void AfterStart::start()
 void AfterStart::run()
 {
     lowerThreadPriority();
-    QByteArray texts = readQtGermanTexts();
+    QByteArray texts = readQtGermanTexts(programFolder() + QLatin1Char('/') + viewerRuntimeFolderName());
     QMetaObject::invokeMethod(QCoreApplication::instance(),
                               [texts = std::move(texts)]() mutable { installQtGermanTexts(std::move(texts)); },
                               Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QScreen>
 
+#include "common/disclayout.h"
 #include "platform/earlystart.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -67,7 +68,8 @@ int runViewer(int argc, char **argv)
 
     // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
     // plugins of a viewer folder made for discs are then found only this way.
-    if (const QString plugins = programFolder() + QStringLiteral("/plugins"); QFileInfo(plugins).isDir())
+    if (const QString plugins = programFolder() + QLatin1Char('/') + viewerRuntimeFolderName() + QStringLiteral("/plugins");
+        QFileInfo(plugins).isDir())
         QCoreApplication::addLibraryPath(plugins);
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.

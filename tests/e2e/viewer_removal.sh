@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the viewer on a medium that is taken out while it runs.
 #
-#   viewer_removal.sh <Lumerando binary> <makedemo binary> <fusedisc binary> <output folder>
+#   viewer_removal.sh <disc viewer binary> <makedemo binary> <fusedisc binary> <output folder> <runtime folder name>
 #
 # Builds the self-contained viewer folder onto a demo disc, serves the disc through FUSE
 # (fusedisc) with an empty page cache, starts the viewer from it under Xvfb and waits until
@@ -17,6 +17,7 @@ viewer=$(realpath "$1")
 makedemo=$(realpath "$2")
 fusedisc=$(realpath "$3")
 out=$(realpath -m "$4")
+runtime=$5
 src=$(cd "$(dirname "$0")/../.." && pwd)
 screen_w=1280
 screen_h=1024
@@ -54,7 +55,7 @@ log="$out/viewer.log"
 
 step "disc with the self-contained viewer"
 timeout 60 "$makedemo" "$disc" >"$out/makedemo.log" 2>&1 || fail "makedemo failed"
-bash "$src/scripts/bundle-viewer.sh" "$viewer" "$out/bundle" >"$out/bundle.log" 2>&1 || fail "bundle failed: $(tail -3 "$out/bundle.log")"
+bash "$src/scripts/bundle-viewer.sh" "$viewer" "$out/bundle" "$runtime" >"$out/bundle.log" 2>&1 || fail "bundle failed: $(tail -3 "$out/bundle.log")"
 cp -a "$out/bundle/." "$disc/" || fail "cannot copy the viewer folder onto the disc"
 
 step "FUSE mount"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The viewer started again and again from a slow medium must take keys every time.
 #
-#   viewer_slowdisc.sh <Lumerando binary> <makedemo binary> <fusedisc binary> <output folder> [starts] [delay ms]
+#   viewer_slowdisc.sh <disc viewer binary> <makedemo binary> <fusedisc binary> <output folder> <runtime folder name> [starts] [delay ms]
 #
 # Builds the self-contained viewer folder onto a demo disc and serves it through FUSE
 # (fusedisc) with a delay before every request, so that the start's early worker reads the
@@ -16,8 +16,9 @@ viewer=$(realpath "$1")
 makedemo=$(realpath "$2")
 fusedisc=$(realpath "$3")
 out=$(realpath -m "$4")
-starts=${5:-20}
-delay=${6:-2}
+runtime=$5
+starts=${6:-20}
+delay=${7:-2}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 screen_w=1280
 screen_h=1024
@@ -54,7 +55,7 @@ disc="$out/disc"
 step "disc with the self-contained viewer, served with ${delay} ms a request"
 timeout 60 "$makedemo" "$disc" >"$out/makedemo.log" 2>&1 || fail "makedemo failed"
 sed -i 's/^Splashscreen=yes/Splashscreen=no/' "$disc/Lumerando.dat"
-bash "$src/scripts/bundle-viewer.sh" "$viewer" "$out/bundle" >"$out/bundle.log" 2>&1 || fail "bundle failed: $(tail -3 "$out/bundle.log")"
+bash "$src/scripts/bundle-viewer.sh" "$viewer" "$out/bundle" "$runtime" >"$out/bundle.log" 2>&1 || fail "bundle failed: $(tail -3 "$out/bundle.log")"
 cp -a "$out/bundle/." "$disc/" || fail "cannot copy the viewer folder onto the disc"
 "$fusedisc" "$disc" "$mnt" -f --delay-ms "$delay" >"$out/fusedisc.log" 2>&1 &
 fuse_pid=$!
