@@ -1,12 +1,14 @@
 #include "creator/lmcApp.h"
 
-#include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include "common/messages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/lmcSerie.h"
+#include "platform/guardedapp.h"
 #include "platform/screen.h"
 
 namespace lum {
@@ -26,15 +28,26 @@ void speakGerman(QApplication &app)
 
 } // namespace
 
+void guardCreator(GuardedApplication &app)
+{
+    app.setReport([](const QString &message) {
+        creatorError(fatalErrorText(message));
+        return GuardedApplication::Outcome::End;
+    });
+}
+
 int runCreator(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
+    guardCreator(app);
     speakGerman(app);
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
+    // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
+    frmMain.frmSerie = new TfrmSerie(&frmMain);
     frmMain.show();
     return app.exec();
 }
