@@ -35,6 +35,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -199,7 +200,37 @@ Run timedRun(const bench::XSession &x, const Way &way, const Options &options, c
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     if (r.pictureMs < 0) {
-        r.problem = QStringLiteral("the picture did not appear within 10 s");
+        const QImage screen = x.grab(QRect(QPoint(0, 0), x.size()));
+        QString why;
+        const std::optional<QRect> at = bench::locatePicture(screen, bench::colour::kMagenta, &why);
+        r.problem = at ? QStringLiteral("after 10 s the picture is at %1,%2 %3x%4, not where it was")
+                             .arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height())
+                       : QStringLiteral("no whole picture after 10 s: ") + why;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            r.problem += WIFSIGNALED(status) ? QStringLiteral(" (ended by signal %1)").arg(WTERMSIG(status))
+                                             : QStringLiteral(" (ended with exit code %1)").arg(WEXITSTATUS(status));
+        else if (!options.shots.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
+            // Where it stands, for whoever reads the report.
+            const QString stacks = QDir(options.shots).filePath(QStringLiteral("failed-%1.txt").arg(pid));
+            const std::string command = "{ export DISPLAY=" + x.display() + "; xwininfo -root -tree;"
+                " for w in $(xwininfo -root -tree | awk '/\"Probe/ {print $1}'); do"
+                " echo \"== $w\"; xwininfo -id $w | grep -E 'Map State|geometry';"
+                " p=$(xwininfo -id $w -tree | awk '/Parent window id/ {print $4}');"
+                " echo \"parent $p\"; xwininfo -id $p | grep -E 'Map State|geometry'; xprop -id $w; done;"
+                " gdb -p " + std::to_string(pid) + " -batch -ex 'thread apply all bt'; } >'" + stacks.toStdString() + "' 2>&1";
+            if (std::system(command.c_str()) == 0)
+                r.problem += QStringLiteral(" (still running: stacks in %1)").arg(stacks);
+        } else {
+            r.problem += QStringLiteral(" (still running)");
+        }
+        if (options.trace && way.viewer) {
+            const auto marks = readMarks(traceFile);
+            if (!marks.empty())
+                r.problem += QStringLiteral(", last mark: %1").arg(QString::fromStdString(marks.back().first));
+        }
+        if (!options.shots.isEmpty())
+            screen.save(QDir(options.shots).filePath(QStringLiteral("failed-%1.png").arg(pid)));
     } else if (way.rest.isEmpty()) {
         r.completeMs = 0;
     } else {
