@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -460,20 +461,18 @@ pid_t XSession::start(const std::vector<std::string> &argv, const std::map<std::
     for (auto &a : argvCopy)
         args.push_back(a.data());
     args.push_back(nullptr);
+    // posix_spawn does not copy this process's page tables (large, with the test pictures in
+    // memory) as fork would: what is measured is the program's start, not ours.
     const QByteArray errPath = stderrFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(stderrFile);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        const int err = stderrFile.isEmpty() ? devnull : open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(devnull, 1);
-        dup2(err >= 0 ? err : devnull, 2);
-        if (args[0][0] == '/')
-            execve(args[0], args.data(), envp.data());
-        else
-            execvpe(args[0], args.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int rc = args[0][0] == '/' ? posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data())
+                                     : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
 bool XSession::pressKey(const char *keyName) const

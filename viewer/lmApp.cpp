@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "common/disclayout.h"
+#include "platform/backingstore.h"
 #include "platform/earlystart.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -29,14 +30,24 @@ namespace {
 int runWindows(QApplication &app, FirstPicture *first)
 {
     TfrmMain frmMain(Config, nullptr, first);
-    AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
+    // The window's pixel buffer is made ready while the rest of the start goes on.
+    const BackingStoreWarmUp warmUp(&frmMain);
+    QWidget *pictureArea = frmMain.findChild<QWidget *>(QStringLiteral("imBild"));
+    AfterStart afterStart(pictureArea, programFolder());
     // What the main window did not take would only take up memory from here on.
     first->release();
     traceStart("main window created");
     // The windows made here are children of the main window and live as long as it does;
     // the start logo, when configured, is shown and closed before the main window appears.
-    createStartWindows(&frmMain, Config);
-    traceStart("start windows created");
+    // Without it they stay hidden until asked for, and are made after the first picture.
+    const auto startWindows = [&frmMain] {
+        createStartWindows(&frmMain, Config);
+        traceStart("start windows created");
+    };
+    if (startLogoMayShow(Config))
+        startWindows();
+    else
+        afterFirstPaint(pictureArea, startWindows);
     frmMain.showFullScreen();
     traceStart("main window shown");
     const int code = app.exec();

@@ -1141,6 +1141,9 @@ void TfrmMain::ShowInformation()
 {
     if (!m_config.InformationShow)
         return;
+    // Asked for before the start windows were made (they follow the first picture).
+    if (!userInformationExists())
+        createStartWindows(this, m_config);
     ShowModal([this] { showUserInformation(this); });
 }
 

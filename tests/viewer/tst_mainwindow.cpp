@@ -122,6 +122,7 @@ private slots:
     void clock();
     void emailSubjectReachesMailProgramEncoded();
     void preparesNextInDirectionOfTravel();
+    void informationAskedBeforeStartWindowsExist();
 
 private:
     QList<QStringList> m_started;
@@ -887,5 +888,31 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     QVERIFY(w.prefetcher().take(w.fileList().at(2), area).has_value());
 }
 
+// The start windows are made after the first picture; a key pressed before that still
+// shows the user information (and never the start logo).
+void tst_MainWindow::informationAskedBeforeStartWindowsExist()
+{
+    Disc disc;
+    disc.make();
+    QVERIFY(writePicture(disc.path("Info/logo.png"), QSize(64, 48), Qt::yellow));
+    disc.config.InformationShow = true;
+    disc.config.InformationImage = QStringLiteral("Info\\logo.png");
+    TfrmMain w(disc.config);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(!userInformationExists());
+    QStringList ran;
+    setDialogRunner([&ran](QDialog &d) {
+        ran << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(&w, Qt::Key_F12);
+    QCOMPARE(ran, QStringList{QStringLiteral("lum::TfrmUserinfo")});
+    QVERIFY(userInformationExists());
+    QTest::keyClick(&w, Qt::Key_F12);
+    QCOMPARE(ran.size(), 2);
+}
+
 QTEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"
+
