@@ -549,6 +549,7 @@ void tst_MainWindow::detailsFieldsFitAt800x600()
     w.show();
     w.tbDetails->click();
     w.Next();  // b.png, 2000 x 1000: scaled, with the indicator
+    QVERIFY(settled(w));
     QVERIFY(!w.imMonitor->isHidden());
     const auto fits = [](const QLabel *l) {
         return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
