@@ -81,6 +81,12 @@ void FirstPicture::finish()
     m_changed.notify_all();
 }
 
+bool FirstPicture::waitUntilDone(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_phase == Phase::Done; });
+}
+
 void FirstPicture::stopLocked()
 {
     m_stop = true;

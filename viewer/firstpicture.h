@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -68,6 +69,10 @@ public:
         std::optional<PictureResult> picture;
     };
     Claim claimPicture(const QString &path, QSize area, std::function<void()> ready = {});
+
+    // Waits until the worker has ended (its picture decoded, or nothing left to do), at
+    // most limit; true when it has.
+    bool waitUntilDone(std::chrono::milliseconds limit);
 
     // Drops whatever was not taken and starts no further work, without waiting for a decode
     // in progress (it is told to stop, and its result is dropped when it ends). A ready

@@ -27,6 +27,10 @@ namespace lum {
 
 namespace {
 
+// Longer than a screen-sized photo takes to decode, short enough not to be noticed when a
+// big one keeps the picture area black for a moment.
+constexpr std::chrono::milliseconds kWindowWaitsForFirstPicture{40};
+
 int runWindows(QApplication &app, FirstPicture *first)
 {
     // The main window releases first once its first picture has arrived: what it did not
@@ -48,6 +52,12 @@ int runWindows(QApplication &app, FirstPicture *first)
         startWindows();
     else
         afterFirstPaint(pictureArea, startWindows);
+    // A first picture that is nearly decoded is worth a short wait: the window then comes
+    // with it in one paint, not with a black picture area first.
+    if (frmMain.firstPicturePending() && first->waitUntilDone(kWindowWaitsForFirstPicture)) {
+        QCoreApplication::sendPostedEvents(&frmMain, QEvent::MetaCall);
+        traceStart("first picture waited for");
+    }
     frmMain.showFullScreen();
     traceStart("main window shown");
     const int code = app.exec();

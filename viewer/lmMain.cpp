@@ -594,7 +594,10 @@ void TfrmMain::ShowPicture(int index)
 {
     if (index < 0 || index >= m_browser.count())
         return;
-    setBusyCursor(BusyKind::Hourglass);
+    // Before the window is shown there is nothing to show the cursor on (loading the cursor
+    // theme for it would only delay the start).
+    if (isVisible())
+        setBusyCursor(BusyKind::Hourglass);
     try {
         const QString path = m_browser.files().at(index);
         const QString name = QFileInfo(path).fileName();

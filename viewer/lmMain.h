@@ -52,6 +52,8 @@ public:
     // The picture ShowPicture asked for, or the picture on screen decoded again for a larger
     // area, has not arrived yet.
     bool pictureLoading() const { return m_loading || m_refitting; }
+    // The first picture is still decoded by the start's worker.
+    bool firstPicturePending() const { return m_firstPending; }
     void First();
     void Previous();
     void Next();
