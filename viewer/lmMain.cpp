@@ -42,6 +42,9 @@ namespace lum {
 
 namespace {
 
+// About three frames: a decode that ends sooner looks instant anyway.
+constexpr int kOpeningDelayMs = 50;
+
 
 // Replaces each "%s" of text by the next argument, as the designed format strings read.
 QString formatS(QString text, std::initializer_list<QString> args)
@@ -111,6 +114,14 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     tmrUhrzeitDatum = new QTimer(this);
     tmrUhrzeitDatum->setObjectName(QStringLiteral("tmrUhrzeitDatum"));
     tmrUhrzeitDatum->setInterval(10000);
+    m_openingDelay = new QTimer(this);
+    m_openingDelay->setObjectName(QStringLiteral("openingDelay"));
+    m_openingDelay->setSingleShot(true);
+    m_openingDelay->setInterval(kOpeningDelayMs);
+    connect(m_openingDelay, &QTimer::timeout, this, [this] {
+        if (m_loading)
+            ShowOpeningState();
+    });
 
     // signals
     connect(tbBildserie, &QToolButton::clicked, this, &TfrmMain::tbBildserieClick);
@@ -608,11 +619,6 @@ void TfrmMain::ShowPicture(int index)
         m_picture = PictureResult();
         m_picturePath = path;
         m_refitting = false;
-        SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
-        imStatus->setProperty("statusIcon", QStringLiteral("drive"));
-        SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
-        lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
-                             + QString::number(m_browser.count()));
 
         const QSize area = deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF());
         m_pictureArea = area;
@@ -634,10 +640,13 @@ void TfrmMain::ShowPicture(int index)
             m_loader.cancelRequest();
         if (ready) {
             PictureDecoded(path, area, *ready);
-        } else {
-            // Until it arrives the area stays black and the window keeps taking keys; a key
-            // that moves on asks for another picture, and this one is dropped.
-            imBild->clear();
+        } else if (m_openingShown || !isVisible()) {
+            ShowOpeningState();
+        } else if (!m_openingDelay->isActive()) {
+            // Until it arrives the window keeps taking keys; a key that moves on asks for
+            // another picture, and this one is dropped. The picture on screen stays a moment:
+            // the opening state is shown only when the decode really takes a while.
+            m_openingDelay->start();
         }
     } catch (const std::bad_alloc &) {
         m_loading = false;
@@ -692,6 +701,8 @@ void TfrmMain::PictureDecoded(const QString &path, QSize area, const PictureResu
     m_loading = false;
     try {
         traceStart("picture decoded");
+        // Texts and picture reach the screen in the same paint.
+        ShowOpeningTexts();
         if (!picture.ok()) {
             ShowErrorState(picture.error == PictureError::TooLarge ? QStringLiteral("Bild zu groß oder zu komplex!")
                                                                    : QStringLiteral("Fehler beim Öffnen der Datei!"));
@@ -789,8 +800,28 @@ void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
     lblStatus->setText(text);
 }
 
+void TfrmMain::ShowOpeningTexts()
+{
+    m_openingDelay->stop();
+    m_openingShown = false;
+    SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
+    imStatus->setProperty("statusIcon", QStringLiteral("drive"));
+    SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(QFileInfo(m_picturePath).fileName()));
+    lblPosition->setText(QStringLiteral("Position: ") + QString::number(m_browser.index() + 1) + QStringLiteral(" von ")
+                         + QString::number(m_browser.count()));
+}
+
+void TfrmMain::ShowOpeningState()
+{
+    ShowOpeningTexts();
+    imBild->clear();
+    m_openingShown = true;
+}
+
 void TfrmMain::ShowErrorState(const QString &text)
 {
+    m_openingDelay->stop();
+    m_openingShown = false;
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     m_picture = PictureResult();
@@ -815,6 +846,8 @@ bool TfrmMain::ShowTooLargeState()
 
 void TfrmMain::ShowNoFilesState()
 {
+    m_openingDelay->stop();
+    m_openingShown = false;
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     if (m_first)

@@ -129,6 +129,7 @@ private slots:
     void emailSubjectReachesMailProgramEncoded();
     void preparesNextInDirectionOfTravel();
     void informationAskedBeforeStartWindowsExist();
+    void pictureOnScreenStaysWhileTheNextDecodes();
 
 private:
     QList<QStringList> m_started;
@@ -909,6 +910,36 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(1), area));
     // Turning back to what was just shown needs no decode either.
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(2), area));
+}
+
+// A picture that must be decoded first leaves the one on screen, with its texts, for a moment;
+// only when the decode takes longer does the opening state appear.
+void tst_MainWindow::pictureOnScreenStaysWhileTheNextDecodes()
+{
+    Disc disc;
+    disc.make();
+    TfrmMain w(disc.config);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(settled(w));
+    QVERIFY(w.pictureLoader().waitForPrepared(5000));
+    const QImage shown = w.shownImage();
+    QVERIFY(!shown.isNull());
+    w.Last();  // c: neither prepared (b is) nor kept (A is)
+    QVERIFY(w.pictureLoading());
+    QCOMPARE(w.shownImage(), shown);
+    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: A.png"));
+    auto *delay = w.findChild<QTimer *>(QStringLiteral("openingDelay"));
+    QVERIFY(delay && delay->isActive());
+    fire(delay);
+    QVERIFY(w.shownImage().isNull());
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Datei wird geöffnet..."));
+    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: c.PNG"));
+    QCOMPARE(w.lblPosition->text(), QStringLiteral("Position: 3 von 3"));
+    QVERIFY(settled(w));
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
+    QCOMPARE(w.shownImage().size(), QSize(50, 40));
+    QVERIFY(!delay->isActive());
 }
 
 // The start windows are made after the first picture; a key pressed before that still
