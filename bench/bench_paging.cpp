@@ -8,7 +8,7 @@
 // looked at), End, Home (a picture nobody prepared). feh beside it decodes every picture
 // when asked. The screen is also watched for a black picture area between the two pictures.
 //
-//   bench_paging <path to Lumerando> [rounds] [--baseline PATH] [--wm[=PROGRAM]] [--no-feh]
+//   bench_paging <path to Lumerando> [rounds] [--baseline [NAME=]PATH ...] [--wm[=PROGRAM]] [--no-feh]
 //
 // Prints per program and kind of step the median, the 90th percentile and the spread, and
 // in how many steps black was seen (and for how long, median). Exits non-zero when a program
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
 {
     bench::XSession::Options xo;
     bool feh = true;
-    QString baseline;
+    std::vector<std::pair<std::string, QString>> baselines;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -172,8 +172,13 @@ int main(int argc, char **argv)
             xo.windowManager = QStringLiteral("openbox");
         else if (a.rfind("--wm=", 0) == 0)
             xo.windowManager = QString::fromStdString(a.substr(5));
-        else if (a == "--baseline" && i + 1 < argc)
-            baseline = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        else if (a == "--baseline" && i + 1 < argc) {
+            const std::string b = argv[++i];
+            const size_t eq = b.find('=');
+            const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
+            baselines.emplace_back(name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1)))
+                                             .absoluteFilePath());
+        }
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -181,7 +186,7 @@ int main(int argc, char **argv)
             positional.push_back(a);
     }
     if (positional.empty()) {
-        std::fprintf(stderr, "usage: %s <Lumerando> [rounds] [--baseline PATH] [--wm[=PROGRAM]] [--no-feh]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <Lumerando> [rounds] [--baseline [NAME=]PATH] [--wm[=PROGRAM]] [--no-feh]\n", argv[0]);
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -231,8 +236,8 @@ int main(int argc, char **argv)
     };
     add("Lumerando", true, {disc(QFileInfo(QString::fromStdString(positional[0])).absoluteFilePath(), QStringLiteral("disc"))},
         std::nullopt);
-    if (!baseline.isEmpty())
-        add("baseline", true, {disc(baseline, QStringLiteral("baseline"))}, std::nullopt);
+    for (size_t i = 0; i < baselines.size(); ++i)
+        add(baselines[i].first, true, {disc(baselines[i].second, QStringLiteral("baseline%1").arg(i))}, std::nullopt);
     if (feh) {
         std::vector<std::string> args{fehPath.toStdString(), "-F"};
         args.insert(args.end(), files.begin(), files.end());
@@ -280,11 +285,10 @@ int main(int argc, char **argv)
             report(p.name + ", decodes when asked", p.notPrepared);
         }
     }
-    if (programs.size() > 1 && programs[1].name == "baseline") {
-        std::printf("\nratios of paired steps (median): Lumerando / baseline  prepared %.2fx, not prepared %.2fx\n",
-                    pairedRatio(programs[0].prepared, programs[1].prepared),
-                    pairedRatio(programs[0].notPrepared, programs[1].notPrepared));
-    }
+    for (size_t i = 1; i <= baselines.size() && i < programs.size(); ++i)
+        std::printf("%sratios of paired steps (median): Lumerando / %s  prepared %.2fx, not prepared %.2fx\n",
+                    i == 1 ? "\n" : "", programs[i].name.c_str(), pairedRatio(programs[0].prepared, programs[i].prepared),
+                    pairedRatio(programs[0].notPrepared, programs[i].notPrepared));
     for (Program &p : programs)
         bench::stop(p.pid);
     if (!good)

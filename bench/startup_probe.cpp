@@ -11,7 +11,8 @@
 // window equals the reference.
 //
 //   startup_probe <path to Lumerando> [runs [other program ...]] [options]
-//     --baseline PATH   also time another build of the viewer on the same discs
+//     --baseline [NAME=]PATH  also time another build of the viewer on the same discs, shown
+//                       as NAME (default "baseline"); may be given more than once
 //     --wm[=PROGRAM]    under a window manager (default openbox)
 //     --no-feh          leave feh out (without this a missing feh is an error)
 //     --cold            drop the disc's files (program, Lumerando.dat, pictures) from the
@@ -340,7 +341,7 @@ int main(int argc, char *argv[])
     Options options;
     bench::XSession::Options xo;
     bool feh = true;
-    QString baseline;
+    std::vector<std::pair<std::string, QString>> baselines;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -356,8 +357,13 @@ int main(int argc, char *argv[])
             xo.windowManager = QStringLiteral("openbox");
         else if (a.rfind("--wm=", 0) == 0)
             xo.windowManager = QString::fromStdString(a.substr(5));
-        else if (a == "--baseline" && i + 1 < argc)
-            baseline = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        else if (a == "--baseline" && i + 1 < argc) {
+            const std::string b = argv[++i];
+            const size_t eq = b.find('=');
+            const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
+            baselines.emplace_back(name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1)))
+                                             .absoluteFilePath());
+        }
         else if (a == "--shots" && i + 1 < argc)
             options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         else if (a.rfind("--", 0) == 0) {
@@ -367,7 +373,7 @@ int main(int argc, char *argv[])
             positional.push_back(a);
     }
     if (positional.empty()) {
-        std::fprintf(stderr, "usage: %s <Lumerando> [runs [other program ...]] [--baseline PATH] [--wm[=PROGRAM]] "
+        std::fprintf(stderr, "usage: %s <Lumerando> [runs [other program ...]] [--baseline [NAME=]PATH] [--wm[=PROGRAM]] "
                              "[--no-feh] [--cold] [--no-session-bus] [--trace] [--shots DIR]\n", argv[0]);
         return 2;
     }
@@ -419,8 +425,8 @@ int main(int argc, char *argv[])
         ways.push_back(w);
     };
     discs(viewer, "Lumerando", QStringLiteral("d"));
-    if (!baseline.isEmpty())
-        discs(baseline, "baseline", QStringLiteral("b"));
+    for (size_t i = 0; i < baselines.size(); ++i)
+        discs(baselines[i].second, baselines[i].first, QStringLiteral("b%1-").arg(i));
     const auto picturePrograms = [&](const std::string &name, std::vector<std::string> argv, std::optional<int> top) {
         for (const auto &[path, source, size] : {std::tuple{big, bigSource, "6000 x 4000"}, std::tuple{hd, hdSource, "1920 x 1080"}}) {
             Way w;
@@ -475,18 +481,22 @@ int main(int argc, char *argv[])
                 return &w;
         return nullptr;
     };
-    for (const std::string &program : {std::string("Lumerando"), std::string("baseline")})
+    std::vector<std::string> viewers{"Lumerando"};
+    for (const auto &b : baselines)
+        viewers.push_back(b.first);
+    for (const std::string &program : viewers)
         for (const std::string &picture : {std::string("6000 x 4000"), std::string("1920 x 1080")}) {
             const Way *a = find(program, picture), *f = find("feh", picture);
             if (a && f)
-                std::printf("  %-10s / feh        %-28s %.2fx\n", program.c_str(), picture.c_str(), pairedRatio(*a, *f));
+                std::printf("  %-12s / feh        %-28s %.2fx\n", program.c_str(), picture.c_str(), pairedRatio(*a, *f));
         }
-    for (const std::string &picture :
-         {std::string("6000 x 4000"), std::string("1920 x 1080"), std::string("1920 x 1080 in 2,000 files")}) {
-        const Way *a = find("Lumerando", picture), *b = find("baseline", picture);
-        if (a && b)
-            std::printf("  Lumerando  / baseline   %-28s %.2fx\n", picture.c_str(), pairedRatio(*a, *b));
-    }
+    for (const auto &b : baselines)
+        for (const std::string &picture :
+             {std::string("6000 x 4000"), std::string("1920 x 1080"), std::string("1920 x 1080 in 2,000 files")}) {
+            const Way *a = find("Lumerando", picture), *o = find(b.first, picture);
+            if (a && o)
+                std::printf("  Lumerando    / %-12s %-28s %.2fx\n", b.first.c_str(), picture.c_str(), pairedRatio(*a, *o));
+        }
     if (!allGood)
         std::printf("\nSOME WAYS FAILED (see above)\n");
     return allGood ? 0 : 1;
