@@ -24,7 +24,10 @@ shift 3
 measure=${HOSTILE_MEASURE:-0}
 screen_w=1280
 screen_h=1024
-quit_bound_ms=3000
+# Esc (Enter on an error box) until the window is gone, and until the process has ended (the
+# latter includes the kernel taking back the memory of a picture at the pixel limit).
+gone_bound_ms=1500
+quit_bound_ms=5000
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -111,7 +114,7 @@ mib() { awk -v k="$1" '$1 == k":" { printf "%d", $2 / 1024 }' "/proc/$viewer_pid
 
 results=()
 failures=()
-record() { results+=("$(printf '%-14s %-10s %-9s %-8s %-8s %-6s %s' "$@")"); }
+record() { results+=("$(printf '%-14s %-10s %-8s %-9s %-8s %-8s %-6s %s' "$@")"); }
 
 # run_case name first-window window-bound-ms peak-bound-mib keys...
 # keys: xdotool key names, "wait:<kind>" for a window, "sleep:<s>", "check:<function>".
@@ -146,7 +149,7 @@ run_case() {
       *) focus_top; xdotool key "$step" ;;
     esac
   done
-  local peak=- rss=- t_quit=- rc=-
+  local peak=- rss=- t_gone=- t_quit=- rc=-
   if kill -0 "$viewer_pid" 2>/dev/null; then
     peak=$(mib VmHWM)
     rss=$(mib VmRSS)
@@ -155,6 +158,10 @@ run_case() {
     start=$(now_ms)
     if has_window error; then xdotool key Return; else xdotool key Escape; fi
     local end=$((start + 20000))
+    # First the window goes (what the user sees), then the process.
+    while [ "$(now_ms)" -lt "$end" ] && kill -0 "$viewer_pid" 2>/dev/null &&
+      [ -n "$(visible '^Feindlich')$(visible '^Lumerando - Fehler$')" ]; do sleep 0.02; done
+    [ "$(now_ms)" -lt "$end" ] && t_gone=$(($(now_ms) - start))
     while kill -0 "$viewer_pid" 2>/dev/null && [ "$(now_ms)" -lt "$end" ]; do sleep 0.02; done
     if kill -0 "$viewer_pid" 2>/dev/null; then
       t_quit=timeout
@@ -164,7 +171,8 @@ run_case() {
     fi
     wait "$viewer_pid" 2>/dev/null
     rc=$?
-    [ "$t_quit" != timeout ] && [ "$t_quit" -le "$quit_bound_ms" ] || problems+=("Esc answered after $t_quit ms")
+    [ "$t_gone" != - ] && [ "$t_gone" -le "$gone_bound_ms" ] || problems+=("window still there $t_gone ms after Esc")
+    [ "$t_quit" != timeout ] && [ "$t_quit" -le "$quit_bound_ms" ] || problems+=("process still there $t_quit ms after Esc")
     [ -n "$peak" ] && [ "$peak" -le "$peak_bound" ] || problems+=("peak memory $peak MiB above $peak_bound MiB")
   else
     wait "$viewer_pid" 2>/dev/null
@@ -175,7 +183,7 @@ run_case() {
   [ -z "$(ls -A "$tmp")" ] || problems+=("files left in TMPDIR: $(ls -A "$tmp" | tr '\n' ' ')")
   local verdict=ok
   ((${#problems[@]})) && verdict="${problems[*]}"
-  record "$name" "$t_window" "$t_quit" "$peak" "$rss" "$rc" "$verdict"
+  record "$name" "$t_window" "$t_gone" "$t_quit" "$peak" "$rss" "$rc" "$verdict"
   ((${#problems[@]})) && failures+=("$name: ${problems[*]}")
 }
 
@@ -236,7 +244,7 @@ for name in "${selected[@]}"; do
 done
 
 {
-  printf '%-14s %-10s %-9s %-8s %-8s %-6s %s\n' case window-ms quit-ms peak-MiB rss-MiB exit verdict
+  printf '%-14s %-10s %-8s %-9s %-8s %-8s %-6s %s\n' case window-ms gone-ms quit-ms peak-MiB rss-MiB exit verdict
   printf '%s\n' "${results[@]}"
 } | tee "$out/table.txt"
 
