@@ -7,6 +7,7 @@
 
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/projectstore.h"
 #include "platform/screen.h"
 
 namespace lum {
@@ -31,10 +32,16 @@ int runCreator(int argc, char **argv)
     QApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
+    // The desktop entry's id: docks and task bars find the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.LumerandoCreator"));
     speakGerman(app);
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
     TfrmMain frmMain;
+    // A project folder handed over by the desktop ("open with") is chosen for opening.
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1)
+        frmMain.PreselectProject(projectInStore(Globals.ProjectsFolder, arguments.at(1)));
     frmMain.show();
     return app.exec();
 }
