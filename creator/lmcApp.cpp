@@ -1,45 +1,48 @@
 #include "creator/lmcApp.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
+#include "common/messages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/lmcSerie.h"
 #include "creator/projectstore.h"
+#include "creator/trialdialogs.h"
+#include "platform/guardedapp.h"
 #include "platform/screen.h"
+#include "platform/uilanguage.h"
 
 namespace lum {
 
-namespace {
-
-// Qt's own texts (the edit fields' context menus, for one) are German too, whatever the
-// host's language, when the translations are installed.
-void speakGerman(QApplication &app)
+void guardCreator(GuardedApplication &app)
 {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    app.setReport([](const QString &message) {
+        creatorError(fatalErrorText(message));
+        return GuardedApplication::Outcome::End;
+    });
 }
-
-} // namespace
 
 int runCreator(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
     // The desktop entry's id: docks and task bars find the program's name and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.LumerandoCreator"));
-    speakGerman(app);
+    guardCreator(app);
+    // Qt's own texts (the edit fields' context menus, key names) are German too, whatever the
+    // host's language.
+    useGermanLocale();
+    installQtGermanTexts();
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
+    if (const int code = runTrialDialogs(app.arguments()); code >= 0)
+        return code;
+    // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
+    frmMain.frmSerie = new TfrmSerie(&frmMain);
     // A project folder handed over by the desktop ("open with") is chosen for opening.
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = app.arguments();
     if (arguments.size() > 1)
         frmMain.PreselectProject(projectInStore(Globals.ProjectsFolder, arguments.at(1)));
     frmMain.show();

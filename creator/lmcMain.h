@@ -14,6 +14,7 @@ class QRadioButton;
 
 namespace lum {
 
+class TfrmSerie;
 class WizardPageControl;
 
 // The creator's wizard: a fixed window with a white header band, the five pages and the
@@ -53,6 +54,9 @@ public:
     // Chooses the listed project name on the first page for opening (a project folder the
     // creator was started with); any other name changes nothing.
     void PreselectProject(const QString &name);
+
+    // The series editor, made once at the start of the program and reused.
+    TfrmSerie *frmSerie = nullptr;
 
     // frame
     QFrame *pnlKopf = nullptr;
