@@ -17,7 +17,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # lintian as an archive would run it: errors and warnings fail.
-if ! lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1; then
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
   fail "lintian:"; grep -v 'root privileges' "$work/lintian.log" >&2
 fi
 
