@@ -207,3 +207,23 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
 }
 
 } // namespace lum
+
+#include <QApplication>
+
+namespace lum {
+
+int batchPrintMain(int argc, char **argv, const BatchEnvironment &env)
+{
+    // Printing needs no screen: without a display the application runs off-screen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runBatchPrint(args, env, out, err);
+}
+
+} // namespace lum

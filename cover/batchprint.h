@@ -48,3 +48,11 @@ struct BatchEnvironment {
 int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStream &out, QTextStream &err);
 
 } // namespace lum
+
+namespace lum {
+
+// The batch printer as a whole program: builds the application object (without a screen
+// when there is none), fills the environment from the stored settings and runs the command.
+int batchPrintMain(int argc, char **argv, const BatchEnvironment &env);
+
+} // namespace lum

@@ -45,6 +45,16 @@ void PainterCanvas::outline(const PrintRect &r)
     }
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawRect(QRectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1));
+    m_outlines.push_back(r);
+}
+
+void PainterCanvas::finishPage()
+{
+    m_painter->setBrush(Qt::NoBrush);
+    for (const PrintRect &r : m_restroke)
+        m_painter->drawRect(QRectF(r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1));
+    m_restroke.clear();
+    m_outlines.clear();
 }
 
 void PainterCanvas::ellipse(const PrintRect &r)
@@ -93,6 +103,13 @@ void PainterCanvas::stretchPicture(const PrintRect &r, const CoverPicture &pictu
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
+    // Outlines this picture may reach (it comes within a pixel of them).
+    for (const PrintRect &o : m_outlines) {
+        const bool touches = r.left - 1 < o.right && o.left < r.right + 1 && r.top - 1 < o.bottom
+            && o.top < r.bottom + 1;
+        if (touches && std::find(m_restroke.begin(), m_restroke.end(), o) == m_restroke.end())
+            m_restroke.push_back(o);
+    }
     QString error;
     {
         const QImage pixels = stretchedPicture(picture, QSize(r.width(), r.height()), &error);

@@ -43,6 +43,11 @@ public:
     void setPictureDone(std::function<void(int)> done) { m_pictureDone = std::move(done); }
     // Reasons the pixels of a picture could not be had; the rest of the page is still drawn.
     const QStringList &pictureErrors() const { return m_pictureErrors; }
+    // Ends the page. A picture drawn one pixel inside an outline stays inside it on a raster;
+    // a renderer that rounds a picture's edges out to its own pixels (PDF viewers, printer
+    // drivers at another resolution) may paint over that outline, so on vector devices every
+    // outline a later picture touches is stroked once more on top.
+    void finishPage();
 
     DeviceFigures figures() const override { return m_figures; }
     void outline(const PrintRect &rect) override;
@@ -59,6 +64,8 @@ private:
     int m_pictures = 0;
     std::function<void(int)> m_pictureDone;
     QStringList m_pictureErrors;
+    std::vector<PrintRect> m_outlines;   // vector devices: outlines drawn so far
+    std::vector<PrintRect> m_restroke;   // outlines a later picture touched
 };
 
 // Keeps every call, for tests and for anyone who needs the page's geometry without a device.

@@ -93,6 +93,7 @@ CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, co
         canvas.setPictureDone([&](int done) { progress(done, total); });
     }
     renderCoverPage(page, test, input, canvas);
+    canvas.finishPage();
     result.pictureErrors = canvas.pictureErrors();
     // Qt hands the finished file to CUPS here and drops the answer; libcups keeps the last
     // status per thread, so a refused job is still seen.

@@ -7,11 +7,13 @@ build_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins xdg-utils
   libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf
+  libcups2-dev
 )
 test_pkgs=(
   xvfb x11-utils xdotool xauth
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap
+  cups-daemon cups-client cups-filters poppler-utils
 )
 
 pkgs=("${build_pkgs[@]}")
