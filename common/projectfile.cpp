@@ -1,10 +1,12 @@
 #include "common/projectfile.h"
 
+#include <exception>
+
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/strings.h"
 #include "platform/atomicfile.h"
-#include "platform/codepage.h"
 #include "platform/ini.h"
 #include "platform/winpath.h"
 
@@ -16,31 +18,30 @@ const QString kGeneral = QStringLiteral("General");
 const QString kHomepage = QStringLiteral("Homepage");
 const QString kEMail = QStringLiteral("E-Mail");
 const QString kInformation = QStringLiteral("Information");
+const QString kImages = QStringLiteral("Images");
+const QString kMiscellaneous = QStringLiteral("Miscellaneous");
+
+constexpr qint64 kMaxConfigBytes = 16 * 1024 * 1024;
 
 bool isYes(const QString &value)
 {
     return value.toLower() == QLatin1String("yes");
 }
 
-// Strictly decimal: the lenient C parsing would read "3x" as 3, which a file edited by
-// hand should not get away with.
-int secondsOrDefault(const QString &value)
+SeriesList storedSeries(const IniFile &ini, const QString &kind)
 {
-    bool ok = false;
-    const int n = value.toInt(&ok, 10);
-    return ok && n >= 1 && n <= 99 ? n : 3;
-}
-
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString writtenMask(const QString &mask)
-{
-    if (mask.isEmpty() || mask == allFilesText())
-        return QStringLiteral("*.*");
-    return mask;
+    SeriesList list;
+    // Every number needs a section of its own, so the loop ends by itself; the bound only
+    // documents that.
+    const qsizetype maxSections = ini.sections().size();
+    for (int n = 1; n <= maxSections; ++n) {
+        const QString section = kind + QString::number(n);
+        if (!ini.hasSection(section))
+            break;
+        list.append({ini.value(section, QStringLiteral("Path")), ini.value(section, QStringLiteral("Alias")),
+                     ini.value(section, QStringLiteral("Mask"))});
+    }
+    return list;
 }
 
 } // namespace
@@ -50,9 +51,102 @@ QString configFileName()
     return QStringLiteral("Lumerando.dat");
 }
 
-QString allFilesText()
+QString configPathIn(const QString &folder)
 {
-    return QStringLiteral("Alle Dateien");
+    return resolveCaseInsensitive(withTrailingSlash(folder) + configFileName());
+}
+
+int ProjectConfig::splashscreenSeconds() const
+{
+    // Strictly decimal: the lenient C parsing would read "3x" as 3, which a file edited by
+    // hand should not get away with.
+    bool ok = false;
+    const int n = SplashscreenTime.toInt(&ok, 10);
+    return ok && n >= 1 && n <= 99 ? n : 3;
+}
+
+ProjectConfig projectConfigFrom(const IniFile &ini)
+{
+    ProjectConfig c;
+    c.Label = ini.value(kGeneral, QStringLiteral("Label"));
+    c.Icon = ini.value(kGeneral, QStringLiteral("Icon"));
+
+    c.HomepageShow = isYes(ini.value(kHomepage, QStringLiteral("Show"), QStringLiteral("no")));
+    c.HomepageName = ini.value(kHomepage, QStringLiteral("Name"));
+    c.HomepageAddress = ini.value(kHomepage, QStringLiteral("Address"));
+
+    c.EMailShow = isYes(ini.value(kEMail, QStringLiteral("Show"), QStringLiteral("no")));
+    c.EMailName = ini.value(kEMail, QStringLiteral("Name"));
+    c.EMailAddress = ini.value(kEMail, QStringLiteral("Address"));
+    c.EMailSubject = ini.value(kEMail, QStringLiteral("Subject"));
+
+    c.InformationShow = isYes(ini.value(kInformation, QStringLiteral("Show"), QStringLiteral("no")));
+    c.InformationImage = ini.value(kInformation, QStringLiteral("Image"));
+    c.Splashscreen = isYes(ini.value(kInformation, QStringLiteral("Splashscreen"), QStringLiteral("no")));
+    c.SplashscreenTime = ini.value(kInformation, QStringLiteral("SplashscreenTime"), QStringLiteral("3"));
+    c.Textfile = ini.value(kInformation, QStringLiteral("Textfile"));
+
+    c.Images = storedSeries(ini, kImages);
+    c.Miscellaneous = storedSeries(ini, kMiscellaneous);
+    return c;
+}
+
+ProjectFileRead readProjectFile(const QString &path)
+{
+    ProjectFileRead r;
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) {
+        r.error = QStringLiteral("no file %1").arg(path);
+        return r;
+    }
+    r.status = ProjectFileStatus::Unreadable;
+    if (info.size() > kMaxConfigBytes) {
+        r.error = QStringLiteral("%1 holds %2 bytes, more than a configuration file").arg(path).arg(info.size());
+        return r;
+    }
+    try {
+        IniFile ini;
+        if (!ini.load(path, &r.error))
+            return r;
+        r.config = projectConfigFrom(ini);
+    } catch (const std::exception &e) {
+        r.error = QString::fromLocal8Bit(e.what());
+        r.config = ProjectConfig();
+        return r;
+    }
+    r.status = ProjectFileStatus::Ok;
+    r.error.clear();
+    return r;
+}
+
+SeriesList viewerSeries(const SeriesList &stored, const QString &viewerFolder)
+{
+    SeriesList list;
+    for (const SeriesEntry &s : stored) {
+        if (s.folder.isEmpty())
+            continue;
+        const QString folder = resolveWindowsPath(viewerFolder, removeLeadingBackslash(s.folder));
+        if (!QFileInfo(folder).isDir())
+            continue;
+        SeriesEntry entry;
+        entry.name = s.name.isEmpty() ? folder : s.name;
+        entry.folder = withTrailingSlash(folder);
+        entry.mask = s.mask.isEmpty() ? allFilesMask() : s.mask;
+        list.append(entry);
+    }
+    return list;
+}
+
+SeriesList creatorSeries(const SeriesList &stored)
+{
+    SeriesList list;
+    for (const SeriesEntry &s : stored) {
+        SeriesEntry entry{removeLeadingBackslash(s.folder), s.name, s.mask};
+        if (entry.folder.isEmpty() || entry.name.isEmpty() || entry.mask.isEmpty())
+            continue;
+        list.append(entry);
+    }
+    return list;
 }
 
 QString projectPrefix()
@@ -70,91 +164,7 @@ QString addProjectPrefix(const QString &relativePath)
     return relativePath.isEmpty() ? relativePath : projectPrefix() + relativePath;
 }
 
-GlobalSettings readGlobalSettings(const IniFile &ini)
-{
-    GlobalSettings s;
-    s.label = ini.value(kGeneral, QStringLiteral("Label"));
-    s.icon = ini.value(kGeneral, QStringLiteral("Icon"));
-
-    s.homepageShow = isYes(ini.value(kHomepage, QStringLiteral("Show"), QStringLiteral("no")));
-    s.homepageName = ini.value(kHomepage, QStringLiteral("Name"));
-    s.homepageAddress = ini.value(kHomepage, QStringLiteral("Address"));
-
-    s.emailShow = isYes(ini.value(kEMail, QStringLiteral("Show"), QStringLiteral("no")));
-    s.emailName = ini.value(kEMail, QStringLiteral("Name"));
-    s.emailAddress = ini.value(kEMail, QStringLiteral("Address"));
-    s.emailSubject = ini.value(kEMail, QStringLiteral("Subject"));
-
-    s.informationShow = isYes(ini.value(kInformation, QStringLiteral("Show"), QStringLiteral("no")));
-    s.informationImage = ini.value(kInformation, QStringLiteral("Image"));
-    s.splashscreen = isYes(ini.value(kInformation, QStringLiteral("Splashscreen"), QStringLiteral("no")));
-    s.splashscreenTime = secondsOrDefault(ini.value(kInformation, QStringLiteral("SplashscreenTime"),
-                                                    QStringLiteral("3")));
-    s.textfile = ini.value(kInformation, QStringLiteral("Textfile"));
-    return s;
-}
-
-QString seriesSectionName(SeriesKind kind, int number)
-{
-    return (kind == SeriesKind::Images ? QStringLiteral("Images") : QStringLiteral("Miscellaneous"))
-        + QString::number(number);
-}
-
-SeriesList readViewerSeries(const IniFile &ini, SeriesKind kind, const QString &viewerFolder)
-{
-    SeriesList list;
-    // Every number needs a section of its own, so the loop ends by itself; the bound only
-    // documents that.
-    const qsizetype maxSections = ini.sections().size();
-    for (int n = 1; n <= maxSections; ++n) {
-        const QString section = seriesSectionName(kind, n);
-        if (!ini.hasSection(section))
-            break;
-        const QString path = ini.value(section, QStringLiteral("Path"));
-        if (path.isEmpty())
-            continue;
-        QString folder = resolveWindowsPath(viewerFolder, removeLeadingBackslash(path));
-        if (!QFileInfo(folder).isDir())
-            continue;
-        const QString alias = ini.value(section, QStringLiteral("Alias"));
-        const QString mask = ini.value(section, QStringLiteral("Mask"));
-        SeriesEntry entry;
-        entry.name = alias.isEmpty() ? folder : alias;
-        entry.folder = withTrailingSlash(folder);
-        entry.mask = mask.isEmpty() ? QStringLiteral("*.*") : mask;
-        list.append(entry);
-    }
-    return list;
-}
-
-SeriesList readViewerSeries(const QString &configPath, SeriesKind kind, const QString &viewerFolder)
-{
-    IniFile ini;
-    if (!ini.load(configPath))
-        return {};
-    return readViewerSeries(ini, kind, viewerFolder);
-}
-
-SeriesList readCreatorSeries(const IniFile &ini, SeriesKind kind)
-{
-    SeriesList list;
-    const qsizetype maxSections = ini.sections().size();
-    for (int n = 1; n <= maxSections; ++n) {
-        const QString section = seriesSectionName(kind, n);
-        if (!ini.hasSection(section))
-            break;
-        SeriesEntry entry;
-        entry.folder = removeLeadingBackslash(ini.value(section, QStringLiteral("Path")));
-        entry.name = ini.value(section, QStringLiteral("Alias"));
-        entry.mask = ini.value(section, QStringLiteral("Mask"));
-        if (entry.folder.isEmpty() || entry.name.isEmpty() || entry.mask.isEmpty())
-            continue;
-        list.append(entry);
-    }
-    return list;
-}
-
-std::optional<QByteArray> projectFileBytes(const ProjectFileContent &c, QString *error)
+std::optional<QByteArray> projectFileBytes(const ProjectConfig &c, QString *error)
 {
     QStringList lines;
     auto add = [&lines](const QString &line) { lines.append(line); };
@@ -165,45 +175,45 @@ std::optional<QByteArray> projectFileBytes(const ProjectFileContent &c, QString 
     add(QString());
 
     add(QStringLiteral("[General]"));
-    add(QStringLiteral("Label=") + c.label);
-    add(QStringLiteral("Icon=") + removeProjectPrefix(c.icon));
+    add(QStringLiteral("Label=") + c.Label);
+    add(QStringLiteral("Icon=") + removeProjectPrefix(c.Icon));
     add(QString());
 
     add(QStringLiteral("[Homepage]"));
-    if (c.homepageShow) {
+    if (c.HomepageShow) {
         add(QStringLiteral("Show=yes"));
-        add(QStringLiteral("Name=") + c.homepageName);
-        add(QStringLiteral("Address=") + c.homepageAddress);
+        add(QStringLiteral("Name=") + c.HomepageName);
+        add(QStringLiteral("Address=") + c.HomepageAddress);
     } else {
         add(QStringLiteral("Show=no"));
     }
     add(QString());
 
     add(QStringLiteral("[E-Mail]"));
-    if (c.emailShow) {
+    if (c.EMailShow) {
         add(QStringLiteral("Show=yes"));
-        add(QStringLiteral("Name=") + c.emailName);
-        add(QStringLiteral("Address=") + c.emailAddress);
-        add(QStringLiteral("Subject=") + c.emailSubject);
+        add(QStringLiteral("Name=") + c.EMailName);
+        add(QStringLiteral("Address=") + c.EMailAddress);
+        add(QStringLiteral("Subject=") + c.EMailSubject);
     } else {
         add(QStringLiteral("Show=no"));
     }
     add(QString());
 
     add(QStringLiteral("[Information]"));
-    if (c.informationShow) {
+    if (c.InformationShow) {
         add(QStringLiteral("Show=yes"));
-        const QString image = removeProjectPrefix(c.informationImage);
+        const QString image = removeProjectPrefix(c.InformationImage);
         if (!image.isEmpty()) {
             add(QStringLiteral("Image=") + image);
-            if (c.splashscreen) {
+            if (c.Splashscreen) {
                 add(QStringLiteral("Splashscreen=yes"));
-                add(QStringLiteral("SplashscreenTime=") + c.splashscreenTime);
+                add(QStringLiteral("SplashscreenTime=") + c.SplashscreenTime);
             } else {
                 add(QStringLiteral("Splashscreen=no"));
             }
         }
-        const QString text = removeProjectPrefix(c.textfile);
+        const QString text = removeProjectPrefix(c.Textfile);
         if (!text.isEmpty())
             add(QStringLiteral("Textfile=") + text);
     } else {
@@ -211,52 +221,33 @@ std::optional<QByteArray> projectFileBytes(const ProjectFileContent &c, QString 
     }
     add(QString());
 
-    auto addSeries = [&](SeriesKind kind, const SeriesList &series) {
+    auto addSeries = [&](const QString &kind, const SeriesList &series) {
         for (qsizetype i = 0; i < series.size(); ++i) {
             const SeriesEntry &e = series.at(i);
-            add(QLatin1Char('[') + seriesSectionName(kind, int(i + 1)) + QLatin1Char(']'));
+            add(QLatin1Char('[') + kind + QString::number(i + 1) + QLatin1Char(']'));
             add(QStringLiteral("Path=") + removeProjectPrefix(e.folder));
             add(QStringLiteral("Alias=") + e.name);
-            add(QStringLiteral("Mask=") + writtenMask(e.mask));
+            add(QStringLiteral("Mask=") + storedMask(e.mask));
             add(QString());
         }
     };
-    addSeries(SeriesKind::Images, c.images);
-    addSeries(SeriesKind::Miscellaneous, c.others);
+    addSeries(kImages, c.Images);
+    addSeries(kMiscellaneous, c.Miscellaneous);
 
     // A line break inside a value would start a new line in the file and a NUL would cut
     // the value short on reading: refuse rather than write something else than was asked.
-    for (const QString &line : std::as_const(lines)) {
-        for (const QChar ch : line) {
-            if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0)) {
-                if (error)
-                    *error = QStringLiteral("line break or NUL in the line \"%1\"").arg(line);
-                return std::nullopt;
-            }
-        }
-    }
-
-    QByteArray bytes;
-    for (const QString &line : std::as_const(lines)) {
-        qsizetype bad = -1;
-        const std::optional<QByteArray> encoded = encodeCp1252(line, &bad);
-        if (!encoded) {
-            if (error)
-                *error = QStringLiteral("no Windows-1252 form for U+%1 in the line \"%2\"")
-                             .arg(bad >= 0 && bad < line.size() ? line.at(bad).unicode() : 0, 4, 16,
-                                  QLatin1Char('0'))
-                             .arg(line);
-            return std::nullopt;
-        }
-        bytes += *encoded;
-        bytes += "\r\n";
+    qsizetype bad = -1;
+    std::optional<QByteArray> bytes = encodeIniLines(lines, &bad);
+    if (!bytes && error) {
+        *error = QStringLiteral("the line \"%1\" holds a line break, a NUL or a character without a Windows-1252 form")
+                     .arg(lines.value(bad));
     }
     return bytes;
 }
 
-bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error)
+bool writeProjectFile(const QString &path, const ProjectConfig &config, QString *error)
 {
-    const std::optional<QByteArray> bytes = projectFileBytes(content, error);
+    const std::optional<QByteArray> bytes = projectFileBytes(config, error);
     if (!bytes)
         return false;
     return writeFileAtomically(path, *bytes, error);

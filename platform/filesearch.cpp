@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QFile>
 
 namespace lum {
@@ -142,10 +144,18 @@ bool matchesWildcard(const QString &pattern, const QString &name)
     return matchFolded(foldedCodePoints(pattern), foldedCodePoints(name));
 }
 
-QList<FoundFile> findEntries(const QString &folder, const QString &pattern, bool includeFolders)
+QList<FoundFile> findEntries(const QString &folder, const QStringList &patterns, bool includeFolders)
 {
     QList<FoundFile> result;
-    if (pattern.isEmpty())
+    std::vector<std::vector<char32_t>> folded;
+    for (const QString &pattern : patterns) {
+        if (pattern.isEmpty())
+            continue;
+        std::vector<char32_t> p = foldedCodePoints(pattern);
+        if (std::find(folded.begin(), folded.end(), p) == folded.end())
+            folded.push_back(std::move(p));
+    }
+    if (folded.empty())
         return result;
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     const int dirFd = open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -158,9 +168,15 @@ QList<FoundFile> findEntries(const QString &folder, const QString &pattern, bool
     }
     struct statvfs vfs;
     const bool readOnlyMount = fstatvfs(dirFd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
-    const std::vector<char32_t> folded = foldedCodePoints(pattern);
     std::vector<char32_t> foldedName;
     const Identity us;
+    const auto matchesAny = [&] {
+        for (const std::vector<char32_t> &p : folded) {
+            if (matchFolded(p, foldedName))
+                return true;
+        }
+        return false;
+    };
 
     while (const dirent *ent = readdir(dir)) {
         const char *raw = ent->d_name;
@@ -169,7 +185,7 @@ QList<FoundFile> findEntries(const QString &folder, const QString &pattern, bool
         if (ent->d_type == DT_DIR && !includeFolders)
             continue;
         foldRawInto(raw, foldedName);
-        if (!matchFolded(folded, foldedName))
+        if (!matchesAny())
             continue;
         struct stat st;
         if (fstatat(dirFd, raw, &st, 0) != 0)
@@ -195,9 +211,53 @@ QList<FoundFile> findEntries(const QString &folder, const QString &pattern, bool
     return result;
 }
 
+QList<FoundFile> findEntries(const QString &folder, const QString &pattern, bool includeFolders)
+{
+    return findEntries(folder, QStringList{pattern}, includeFolders);
+}
+
+QList<FoundFile> findFiles(const QString &folder, const QStringList &patterns)
+{
+    return findEntries(folder, patterns, false);
+}
+
 QList<FoundFile> findFiles(const QString &folder, const QString &pattern)
 {
-    return findEntries(folder, pattern, false);
+    return findEntries(folder, QStringList{pattern}, false);
+}
+
+QCollator fileOrderCollator(const QLocale &locale)
+{
+    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+void sortByName(QList<FoundFile> &entries, const QLocale &locale)
+{
+    const QCollator collator = fileOrderCollator(locale);
+    // One key per name keeps the collator out of the n log n comparisons.
+    struct Item {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        items.push_back({collator.sortKey(entries.at(i).name), i});
+    std::sort(items.begin(), items.end(), [&entries](const Item &a, const Item &b) {
+        const int c = a.key.compare(b.key);
+        if (c != 0)
+            return c < 0;
+        return entries.at(a.index).name < entries.at(b.index).name;
+    });
+    QList<FoundFile> sorted;
+    sorted.reserve(entries.size());
+    for (const Item &it : items)
+        sorted.append(std::move(entries[it.index]));
+    entries = std::move(sorted);
 }
 
 } // namespace lum

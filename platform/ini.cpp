@@ -465,7 +465,7 @@ std::optional<QByteArray> encodeIniLines(const QStringList &lines, qsizetype *ba
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         std::optional<QByteArray> bytes;
-        if (!line.contains(u'\r') && !line.contains(u'\n'))
+        if (!hasLineBreakOrNul(line))
             bytes = encodeCp1252(line);
         if (!bytes) {
             if (badLine)

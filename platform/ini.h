@@ -108,7 +108,8 @@ bool writeProfileString(const QString &path, const QString &section, const QStri
                         const QString &value, QString *error = nullptr);
 
 // A whole file from its lines: Windows-1252, CR LF after every line. Fails (empty optional)
-// when a line holds CR, LF or a character without a Windows-1252 form; badLine, when given,
+// when a line holds CR, LF, NUL (which would cut the line short on reading) or a character
+// without a Windows-1252 form; badLine, when given,
 // receives the index of the first such line. Write the result with writeFileAtomically.
 std::optional<QByteArray> encodeIniLines(const QStringList &lines, qsizetype *badLine = nullptr);
 

@@ -97,4 +97,11 @@ QString resolveCaseInsensitive(const QString &nativePath)
     return resolveComponents(absolute ? QStringLiteral("/") : QString(), components, trailing);
 }
 
+QString withTrailingSlash(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 } // namespace lum

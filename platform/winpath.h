@@ -14,4 +14,9 @@ QString resolveWindowsPath(const QString &baseFolder, const QString &windowsRela
 // Same, for a path that is already native except for its letter case.
 QString resolveCaseInsensitive(const QString &nativePath);
 
+// A native folder with exactly the '/' that stands for the Windows folder's trailing
+// backslash: one is added when missing. The empty text stays empty (it names no folder,
+// and "/" would name the root).
+QString withTrailingSlash(const QString &folder);
+
 } // namespace lum

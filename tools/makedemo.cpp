@@ -214,29 +214,29 @@ bool makeDemo(const QString &root)
                                   "automatische Bildwechsel-Funktion.\nViel Vergnügen!\n")))
         return false;
 
-    lum::ProjectFileContent c;
-    c.label = QStringLiteral("Lumerando Demo");
+    lum::ProjectConfig c;
+    c.Label = QStringLiteral("Lumerando Demo");
     if (QImageWriter::supportedImageFormats().contains("ico")) {
         QImage icon = shapes(3, QSize(32, 32), QString()).convertToFormat(QImage::Format_ARGB32);
         if (saveImage(icon, dir.filePath(QStringLiteral("Info/Demo.ico")), "ico"))
-            c.icon = QStringLiteral("[Projekt]\\Info\\Demo.ico");
+            c.Icon = QStringLiteral("[Projekt]\\Info\\Demo.ico");
     }
-    c.homepageShow = true;
-    c.homepageName = QStringLiteral("Lumerando Demo");
-    c.homepageAddress = QStringLiteral("https://www.example.org/");
-    c.emailShow = true;
-    c.emailName = QStringLiteral("Lumerando Demo");
-    c.emailAddress = QStringLiteral("demo@example.org");
-    c.emailSubject = QStringLiteral("Frage zur Demo");
-    c.informationShow = true;
-    c.informationImage = QStringLiteral("[Projekt]\\Info\\Info.jpg");
-    c.splashscreen = true;
-    c.splashscreenTime = QStringLiteral("2");
-    c.textfile = QStringLiteral("[Projekt]\\Info\\Info.txt");
-    c.images = {{QStringLiteral("[Projekt]\\Bilder\\Landschaften"), QStringLiteral("Landschaften"),
+    c.HomepageShow = true;
+    c.HomepageName = QStringLiteral("Lumerando Demo");
+    c.HomepageAddress = QStringLiteral("https://www.example.org/");
+    c.EMailShow = true;
+    c.EMailName = QStringLiteral("Lumerando Demo");
+    c.EMailAddress = QStringLiteral("demo@example.org");
+    c.EMailSubject = QStringLiteral("Frage zur Demo");
+    c.InformationShow = true;
+    c.InformationImage = QStringLiteral("[Projekt]\\Info\\Info.jpg");
+    c.Splashscreen = true;
+    c.SplashscreenTime = QStringLiteral("2");
+    c.Textfile = QStringLiteral("[Projekt]\\Info\\Info.txt");
+    c.Images = {{QStringLiteral("[Projekt]\\Bilder\\Landschaften"), QStringLiteral("Landschaften"),
                  QStringLiteral("*.jpg;*.jpeg")},
                 {QStringLiteral("[Projekt]\\Bilder\\Formen"), QStringLiteral("Formen"), QStringLiteral("*.png")}};
-    c.others = {{QStringLiteral("[Projekt]\\Dokumente"), QStringLiteral("Dokumente"), lum::allFilesText()}};
+    c.Miscellaneous = {{QStringLiteral("[Projekt]\\Dokumente"), QStringLiteral("Dokumente"), lum::allFilesText()}};
 
     QString error;
     if (!lum::writeProjectFile(dir.filePath(lum::configFileName()), c, &error))

@@ -85,7 +85,7 @@ bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
     if (!w.userinfo->pictureLoaded() || !config.Splashscreen)
         return false;
     if (!w.splash)
-        w.splash = new TfrmSplashscreen(w.userinfo->picture(), config.Title, config.SplashscreenTime, mainWindow);
+        w.splash = new TfrmSplashscreen(w.userinfo->picture(), config.Title, config.splashscreenSeconds(), mainWindow);
     runDialog(*w.splash);
     return true;
 }

@@ -7,32 +7,13 @@
 #include <QCollatorSortKey>
 
 #include "platform/filesearch.h"
+#include "platform/winpath.h"
 
 namespace lum {
 
-namespace {
-
-QCollator fileCollator(const QLocale &locale)
-{
-    QCollator collator(locale.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    collator.setIgnorePunctuation(false);
-    return collator;
-}
-
-} // namespace
-
-QStringList splitMask(const QString &mask)
-{
-    if (mask.isEmpty())
-        return {QStringLiteral("*.*")};
-    return mask.split(QLatin1Char(';'));
-}
-
 void sortFileList(QStringList &paths, const QLocale &locale)
 {
-    const QCollator collator = fileCollator(locale);
+    const QCollator collator = fileOrderCollator(locale);
     // One key per path keeps the collator out of the n log n comparisons.
     struct Item {
         QCollatorSortKey key;
@@ -58,19 +39,15 @@ void sortFileList(QStringList &paths, const QLocale &locale)
 
 QStringList buildFileList(const QString &folder, const QString &mask, const QLocale &locale)
 {
-    QString dir = folder;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
+    const QString dir = withTrailingSlash(folder);
+    QList<FoundFile> found = findFiles(dir, splitMask(mask));
+    // An empty file is no picture: it never takes a position in the series.
+    found.removeIf([](const FoundFile &f) { return f.size <= 0; });
+    sortByName(found, locale);
     QStringList paths;
-    for (const QString &pattern : splitMask(mask)) {
-        for (const FoundFile &f : findFiles(dir, pattern)) {
-            if (f.name == QLatin1String(".") || f.name == QLatin1String("..") || (f.attributes & AttrDirectory)
-                || f.size <= 0)
-                continue;
-            paths.append(dir + f.name);
-        }
-    }
-    sortFileList(paths, locale);
+    paths.reserve(found.size());
+    for (const FoundFile &f : std::as_const(found))
+        paths.append(dir + f.name);
     return paths;
 }
 

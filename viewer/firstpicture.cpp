@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "common/projectfile.h"
+#include "platform/winpath.h"
 #include "viewer/filelist.h"
 #include "viewer/lmGlobal.h"
 #include "viewer/prefetch.h"
@@ -22,9 +22,15 @@ constexpr qint64 kHeadBytes = 4096;
 
 } // namespace
 
-FirstPicture::FirstPicture(const QString &programFolder, QSize areaGuess, Reader reader)
-    : m_reader(reader ? std::move(reader) : Reader(readPictureSafely)),
+FirstPicture::FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config,
+                           QSize areaGuess, Reader reader)
+    : m_reader(reader ? std::move(reader) : Reader(readPictureSafely)), m_config(std::move(config)),
       m_thread(&FirstPicture::run, this, programFolder, areaGuess)
+{
+}
+
+FirstPicture::FirstPicture(const QString &programFolder, QSize areaGuess, Reader reader)
+    : FirstPicture(programFolder, readConfigWhenAsked(programFolder), areaGuess, std::move(reader))
 {
 }
 
@@ -65,11 +71,14 @@ void FirstPicture::finish()
 
 void FirstPicture::work(const QString &programFolder, QSize areaGuess)
 {
-    if (programFolder.isEmpty())
+    if (programFolder.isEmpty() || !m_config.valid())
         return;
-    const QString folder = programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
-    // The main window reads its catalogue the same way.
-    const SeriesList series = readViewerSeries(configPathIn(folder), SeriesKind::Images, folder);
+    const QString folder = withTrailingSlash(programFolder);
+    const ProjectFileRead &config = m_config.get();
+    if (!config.ok())
+        return;
+    // The main window makes its catalogue the same way.
+    const SeriesList series = viewerSeries(config.config.Images, folder);
     if (series.isEmpty())
         return;
     const SeriesEntry first = series.first();

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -12,13 +13,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/projectfile.h"
 #include "platform/picture.h"
 
 namespace lum {
 
 // The first picture of a start, prepared on a worker thread while the application object
-// and the windows are built: reads series 1 from Lumerando.dat in the program folder, lists
-// its files and decodes the first one for the picture area. The main window takes the list
+// and the windows are built: takes series 1 from the start's one reading of Lumerando.dat,
+// lists its files and decodes the first one for the picture area. The main window takes the list
 // and the picture once, for its first OpenSeries and ShowPicture, and only when they are
 // exactly what it would have made itself (same folder, mask and locale; same file, size,
 // modification time and area); otherwise it does that work itself, as without this class.
@@ -30,8 +32,13 @@ class FirstPicture {
 public:
     using Reader = std::function<PictureResult(const QString &path, QSize fitInto)>;
 
-    // programFolder: the viewer folder without or with trailing '/'. areaGuess: the picture
-    // area expected from a screen size known early, or empty to wait for setArea.
+    // programFolder: the viewer folder without or with trailing '/'; config: its
+    // Lumerando.dat, which the worker waits for (or reads, see readConfigWhenAsked).
+    // areaGuess: the picture area expected from a screen size known early, or empty to wait
+    // for setArea.
+    FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config, QSize areaGuess,
+                 Reader reader = {});
+    // Reads Lumerando.dat of programFolder itself.
     FirstPicture(const QString &programFolder, QSize areaGuess, Reader reader = {});
     // Waits for a decode in progress to end; starts nothing new.
     ~FirstPicture();
@@ -68,6 +75,7 @@ private:
     void finish();
 
     Reader m_reader;
+    std::shared_future<ProjectFileRead> m_config;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Phase m_phase = Phase::Listing;

@@ -46,9 +46,12 @@ int runViewer(int argc, char **argv)
     std::thread fonts(warmUpFontConfiguration);
     auto earlyScreen = std::make_unique<EarlyScreen>();
     const QSize screenGuess = earlyScreen->size();
+    // Lumerando.dat is read once: by the worker as its first step, while the application
+    // object is made, or by the loader when the worker had nothing to do.
+    const QString earlyFolder = programFolderBeforeApplication();
+    const std::shared_future<ProjectFileRead> configFile = readConfigWhenAsked(earlyFolder);
     auto first = std::make_unique<FirstPicture>(
-        programFolderBeforeApplication(),
-        screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
+        earlyFolder, configFile, screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
@@ -60,7 +63,9 @@ int runViewer(int argc, char **argv)
     std::thread fontDatabase([] { QFontDatabase::families(); });
 
     int code = 1;
-    if (loadViewerConfig(Config, QCoreApplication::applicationDirPath(), screenSize(), screenPixelsPerInch())) {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const ProjectFileRead file = folder == earlyFolder ? configFile.get() : readProjectFile(configPathIn(folder));
+    if (loadViewerConfig(Config, folder, file, screenSize(), screenPixelsPerInch())) {
         traceStart("configuration read");
         const QScreen *screen = QGuiApplication::primaryScreen();
         first->setArea(TfrmMain::startPictureArea(screenSize(), screen ? screen->devicePixelRatio() : 1.0));

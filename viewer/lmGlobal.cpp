@@ -8,9 +8,7 @@
 #include <QPixmap>
 
 #include "common/messages.h"
-#include "common/projectfile.h"
 #include "common/strings.h"
-#include "platform/ini.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/winpath.h"
@@ -21,15 +19,6 @@ ViewerConfig Config;
 
 namespace {
 
-// The creator writes a few kilobytes; anything this large is not a configuration file, and
-// reading it whole would only make the start hang.
-constexpr qint64 kMaxConfigBytes = 16 * 1024 * 1024;
-
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 QString startSoundPath()
 {
     const QString folder = systemSoundFolder();
@@ -39,46 +28,10 @@ QString startSoundPath()
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-enum class ReadResult { Ok, NotFound, Failed };
-
-ReadResult readConfig(ViewerConfig &config, const QString &programFolder)
-{
-    config.ViewerFolder = withTrailingSlash(programFolder);
-    config.StartSound = startSoundPath();
-
-    const QString path = configPathIn(config.ViewerFolder);
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        return ReadResult::NotFound;
-    if (info.size() > kMaxConfigBytes)
-        return ReadResult::Failed;
-
-    IniFile ini;
-    if (!ini.load(path))
-        return ReadResult::Failed;
-    const GlobalSettings s = readGlobalSettings(ini);
-
-    config.Label = s.label;
-    config.Icon = s.icon;
-    config.HomepageShow = s.homepageShow;
-    config.HomepageName = s.homepageName;
-    config.HomepageAddress = s.homepageAddress;
-    config.EMailShow = s.emailShow;
-    config.EMailName = s.emailName;
-    config.EMailAddress = s.emailAddress;
-    config.EMailSubject = s.emailSubject;
-    config.InformationShow = s.informationShow;
-    config.InformationImage = s.informationImage;
-    config.Splashscreen = s.splashscreen;
-    config.SplashscreenTime = s.splashscreenTime;
-    config.Textfile = s.textfile;
-    config.Title = s.label.isEmpty() ? QStringLiteral("Lumerando") : s.label;
-    return ReadResult::Ok;
-}
-
 } // namespace
 
-bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, QSize screen, double ppi)
+bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, const ProjectFileRead &file,
+                      QSize screen, double ppi)
 {
     config = ViewerConfig();
     config.ScreenFactor = ppi > 0 ? ppi / 96.0 : 1.0;
@@ -88,29 +41,41 @@ bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, QSize 
         return false;
     }
 
-    ReadResult result = ReadResult::Failed;
     try {
-        result = readConfig(config, programFolder);
+        config.ViewerFolder = withTrailingSlash(programFolder);
+        config.StartSound = startSoundPath();
     } catch (const std::exception &) {
-        result = ReadResult::Failed;
+        viewerError(configReadErrorText());
+        return false;
     }
 
-    switch (result) {
-    case ReadResult::Ok:
+    switch (file.status) {
+    case ProjectFileStatus::Ok:
+        static_cast<ProjectConfig &>(config) = file.config;
+        config.Title = config.Label.isEmpty() ? QStringLiteral("Lumerando") : config.Label;
         return true;
-    case ReadResult::NotFound:
+    case ProjectFileStatus::NotFound:
         viewerError(configNotFoundText());
         return false;
-    case ReadResult::Failed:
+    case ProjectFileStatus::Unreadable:
         break;
     }
     viewerError(configReadErrorText());
     return false;
 }
 
-QString configPathIn(const QString &viewerFolder)
+bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, QSize screen, double ppi)
 {
-    return resolveCaseInsensitive(viewerFolder + configFileName());
+    // The screen is checked before the file is looked at; reading a file that is not needed
+    // costs nothing that matters.
+    return loadViewerConfig(config, programFolder, readProjectFile(configPathIn(programFolder)), screen, ppi);
+}
+
+std::shared_future<ProjectFileRead> readConfigWhenAsked(const QString &programFolder)
+{
+    return std::async(std::launch::deferred, [programFolder] {
+               return readProjectFile(configPathIn(programFolder));
+           }).share();
 }
 
 QString viewerFile(const ViewerConfig &config, const QString &storedPath)

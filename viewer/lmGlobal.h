@@ -3,35 +3,22 @@
 // Viewer-wide state: the configuration read at start, the loader that fills it, and the
 // small helpers every window of the viewer uses.
 
+#include <future>
+
 #include <QColor>
 #include <QIcon>
 #include <QSize>
 #include <QString>
 
+#include "common/projectfile.h"
+
 namespace lum {
 
-// Filled once by loadViewerConfig, read-only afterwards. Paths from the file (Icon,
-// InformationImage, Textfile) stay as stored (relative, backslashes); viewerFile() turns
-// them into native paths.
-struct ViewerConfig {
-    QString Label;
-    QString Icon;
-
-    bool HomepageShow = false;  // the file said "yes" (any case)
-    QString HomepageName;
-    QString HomepageAddress;
-
-    bool EMailShow = false;
-    QString EMailName;
-    QString EMailAddress;
-    QString EMailSubject;
-
-    bool InformationShow = false;
-    QString InformationImage;
-    bool Splashscreen = false;
-    int SplashscreenTime = 3;  // 1..99
-    QString Textfile;
-
+// Filled once by loadViewerConfig, read-only afterwards: the content of Lumerando.dat as
+// read (paths in it stay relative, with backslashes; viewerFile() turns them into native
+// paths, viewerSeries() turns Images and Miscellaneous into the catalogue), plus what the
+// start works out.
+struct ViewerConfig : ProjectConfig {
     // The program's own folder, native, always ending with '/' (the separator stands for
     // the Windows backslash).
     QString ViewerFolder;
@@ -54,14 +41,18 @@ extern ViewerConfig Config;
 // pixels per inch. On failure shows exactly one viewer error box (screen too small,
 // Lumerando.dat missing, or reading failed) and returns false.
 bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, QSize screen, double ppi);
+// The same with Lumerando.dat already read (readProjectFile(configPathIn(programFolder))),
+// so that the start reads it once for everyone who needs it.
+bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, const ProjectFileRead &file,
+                      QSize screen, double ppi);
+
+// The configuration file of programFolder, read when first asked for, by whichever thread
+// asks first; the others wait for that reading.
+std::shared_future<ProjectFileRead> readConfigWhenAsked(const QString &programFolder);
 
 // A path from the configuration file (one leading backslash removed) as a native path
 // below the viewer folder, matching names without regard to case as Windows does.
 QString viewerFile(const ViewerConfig &config, const QString &storedPath);
-
-// Lumerando.dat in the given viewer folder (native, trailing '/'), found in any letter case:
-// a disc burnt without long-name extensions shows the name in another case.
-QString configPathIn(const QString &viewerFolder);
 
 // The program icon to use: the configured Icon when it names a loadable file, otherwise
 // current, unchanged.

@@ -258,10 +258,9 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     SetTitle(QString());
     setGeometry(QRect(QPoint(0, 0), screenSize()));
     TitleBarActive();
-    const QString configPath = configPathIn(m_config.ViewerFolder);
-    m_pictureSeries = readViewerSeries(configPath, SeriesKind::Images, m_config.ViewerFolder);
+    m_pictureSeries = viewerSeries(m_config.Images, m_config.ViewerFolder);
     BuildSeriesMenu();
-    m_otherSeries = readViewerSeries(configPath, SeriesKind::Miscellaneous, m_config.ViewerFolder);
+    m_otherSeries = viewerSeries(m_config.Miscellaneous, m_config.ViewerFolder);
     HideAbsentCommands();
     traceStart("series read");
     m_detailsVisible = false;

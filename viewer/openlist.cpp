@@ -3,29 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QCollator>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QSet>
 
 #include "platform/filesearch.h"
+#include "platform/winpath.h"
 #include "viewer/filelist.h"
 #include "viewer/viewerdialog.h"
 
 namespace lum {
 
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
 
 const QLocale &germanLocale()
 {
@@ -40,30 +32,22 @@ OpenListModel::OpenListModel(QObject *parent) : QAbstractTableModel(parent) {}
 void OpenListModel::setSource(const QString &folder, const QString &mask)
 {
     beginResetModel();
-    m_folder = withSlash(folder);
+    m_folder = withTrailingSlash(folder);
     m_entries.clear();
-    const QStringList patterns = splitMask(mask);
-    QSet<QString> seen;
-    for (const QString &pattern : patterns) {
-        if (m_folder.isEmpty())
-            break;
-        for (const FoundFile &f : findFiles(m_folder, pattern)) {
-            if (f.attributes & AttrDirectory || seen.contains(f.name))
-                continue;
-            seen.insert(f.name);
-            OpenListEntry e;
-            e.name = f.name;
-            e.size = f.size;
-            e.modified = QFileInfo(m_folder + f.name).lastModified();
-            m_entries.append(e);
-        }
+    QList<FoundFile> found;
+    if (!m_folder.isEmpty())
+        found = findFiles(m_folder, splitMask(mask));
+    // The order the main window pages through, so that the file after the chosen one is the
+    // one shown next.
+    sortByName(found);
+    m_entries.reserve(found.size());
+    for (const FoundFile &f : std::as_const(found)) {
+        OpenListEntry e;
+        e.name = f.name;
+        e.size = f.size;
+        e.modified = QFileInfo(m_folder + f.name).lastModified();
+        m_entries.append(e);
     }
-    QCollator collator(germanLocale());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(m_entries.begin(), m_entries.end(), [&](const OpenListEntry &a, const OpenListEntry &b) {
-        const int c = collator.compare(a.name, b.name);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
     endResetModel();
     emit filled();
 }

@@ -26,8 +26,9 @@ public:
     explicit OpenListModel(QObject *parent = nullptr);
 
     // Lists the files (never folders) of folder whose names match one of the patterns of
-    // mask (split at ';', each used as it stands, matched without regard to case; an empty
-    // mask means all files), sorted by name. A missing folder lists nothing.
+    // mask (splitMask), in the main window's order (fileOrderCollator). Unlike the main
+    // window's list it keeps empty files: the dialog shows what the folder holds. A missing
+    // folder lists nothing.
     void setSource(const QString &folder, const QString &mask);
     QString folder() const { return m_folder; }
 

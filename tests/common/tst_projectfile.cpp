@@ -8,7 +8,8 @@
 
 using namespace lum;
 
-Q_DECLARE_METATYPE(lum::ProjectFileContent)
+Q_DECLARE_METATYPE(lum::ProjectConfig)
+Q_DECLARE_METATYPE(lum::ProjectFileStatus)
 
 namespace {
 
@@ -42,26 +43,26 @@ QStringList describe(const SeriesList &list, const QString &viewerFolder = {})
     return out;
 }
 
-ProjectFileContent fullProject()
+ProjectConfig fullProject()
 {
-    ProjectFileContent c;
-    c.label = QStringLiteral("Urlaub in Österreich");
-    c.icon = QStringLiteral("[Projekt]\\Info\\App.ico");
-    c.homepageShow = true;
-    c.homepageName = QStringLiteral("Familie Müller");
-    c.homepageAddress = QStringLiteral("https://www.example.org/");
-    c.emailShow = true;
-    c.emailName = QStringLiteral("Familie Müller");
-    c.emailAddress = QStringLiteral("post@example.org");
-    c.emailSubject = QStringLiteral("Grüße & Fragen");
-    c.informationShow = true;
-    c.informationImage = QStringLiteral("[Projekt]\\Info\\Logo.jpg");
-    c.splashscreen = true;
-    c.splashscreenTime = QStringLiteral("5");
-    c.textfile = QStringLiteral("[Projekt]\\Info\\Text.txt");
-    c.images = {{QStringLiteral("[Projekt]\\Bilder\\Sommer"), QStringLiteral("Sommer"), QStringLiteral("*.jpg;*.jpeg")},
+    ProjectConfig c;
+    c.Label = QStringLiteral("Urlaub in Österreich");
+    c.Icon = QStringLiteral("[Projekt]\\Info\\App.ico");
+    c.HomepageShow = true;
+    c.HomepageName = QStringLiteral("Familie Müller");
+    c.HomepageAddress = QStringLiteral("https://www.example.org/");
+    c.EMailShow = true;
+    c.EMailName = QStringLiteral("Familie Müller");
+    c.EMailAddress = QStringLiteral("post@example.org");
+    c.EMailSubject = QStringLiteral("Grüße & Fragen");
+    c.InformationShow = true;
+    c.InformationImage = QStringLiteral("[Projekt]\\Info\\Logo.jpg");
+    c.Splashscreen = true;
+    c.SplashscreenTime = QStringLiteral("5");
+    c.Textfile = QStringLiteral("[Projekt]\\Info\\Text.txt");
+    c.Images = {{QStringLiteral("[Projekt]\\Bilder\\Sommer"), QStringLiteral("Sommer"), QStringLiteral("*.jpg;*.jpeg")},
                 {QStringLiteral("Bilder\\Winter"), QStringLiteral("Winter"), allFilesText()}};
-    c.others = {{QStringLiteral("[Projekt]\\Videos"), QStringLiteral("Filme"), QStringLiteral("*.*")}};
+    c.Miscellaneous = {{QStringLiteral("[Projekt]\\Videos"), QStringLiteral("Filme"), QStringLiteral("*.*")}};
     return c;
 }
 
@@ -82,6 +83,10 @@ private slots:
     void writeThenRead();
     void refusesWhatTheFileCannotHold_data();
     void refusesWhatTheFileCannotHold();
+    void valuesKeptAsStored();
+    void fileStatus_data();
+    void fileStatus();
+    void projectPrefix();
 };
 
 void TestProjectFile::globalSettings_data()
@@ -124,13 +129,13 @@ void TestProjectFile::globalSettings_data()
 void TestProjectFile::globalSettings()
 {
     QFETCH(QByteArray, file);
-    const GlobalSettings s = readGlobalSettings(IniFile::fromBytes(file));
-    QTEST(s.homepageShow, "homepageShow");
-    QTEST(s.informationShow, "informationShow");
-    QTEST(s.splashscreen, "splashscreen");
-    QTEST(s.splashscreenTime, "seconds");
-    QTEST(s.label, "label");
-    QVERIFY(!s.emailShow);
+    const ProjectConfig s = projectConfigFrom(IniFile::fromBytes(file));
+    QTEST(s.HomepageShow, "homepageShow");
+    QTEST(s.InformationShow, "informationShow");
+    QTEST(s.Splashscreen, "splashscreen");
+    QTEST(s.splashscreenSeconds(), "seconds");
+    QTEST(s.Label, "label");
+    QVERIFY(!s.EMailShow);
 }
 
 void TestProjectFile::viewerSeries_data()
@@ -186,15 +191,16 @@ void TestProjectFile::viewerSeries()
 
     QFETCH(QStringList, images);
     QFETCH(QStringList, others);
-    const IniFile ini = IniFile::fromBytes(file);
-    QCOMPARE(describe(readViewerSeries(ini, SeriesKind::Images, viewerFolder), dir.path()), images);
-    QCOMPARE(describe(readViewerSeries(ini, SeriesKind::Miscellaneous, viewerFolder), dir.path()), others);
+    const ProjectConfig config = projectConfigFrom(IniFile::fromBytes(file));
+    QCOMPARE(describe(lum::viewerSeries(config.Images, viewerFolder), dir.path()), images);
+    QCOMPARE(describe(lum::viewerSeries(config.Miscellaneous, viewerFolder), dir.path()), others);
 
-    // Straight from the file gives the same; an unreadable file gives nothing.
+    // Straight from the file gives the same.
     const QString path = dir.filePath("Lumerando.dat");
     QVERIFY(writeBytes(path, file));
-    QCOMPARE(describe(readViewerSeries(path, SeriesKind::Miscellaneous, viewerFolder), dir.path()), others);
-    QVERIFY(readViewerSeries(dir.filePath("nichts.dat"), SeriesKind::Images, viewerFolder).isEmpty());
+    const ProjectFileRead read = readProjectFile(path);
+    QVERIFY(read.ok());
+    QCOMPARE(read.config, config);
 }
 
 void TestProjectFile::creatorSeries_data()
@@ -218,13 +224,12 @@ void TestProjectFile::creatorSeries()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, images);
-    QCOMPARE(describe(readCreatorSeries(IniFile::fromBytes(file), SeriesKind::Images)),
-             images);
+    QCOMPARE(describe(lum::creatorSeries(projectConfigFrom(IniFile::fromBytes(file)).Images)), images);
 }
 
 void TestProjectFile::writerBytes_data()
 {
-    QTest::addColumn<ProjectFileContent>("content");
+    QTest::addColumn<ProjectConfig>("content");
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray header = crlf("; Automatically generated with Lumerando Creator for Lumerando, Version 1.4\n"
@@ -245,42 +250,42 @@ void TestProjectFile::writerBytes_data()
                          "[Miscellaneous1]\nPath=Videos\nAlias=Filme\nMask=*.*\n\n");
 
     QTest::newRow("minimal project")
-        << ProjectFileContent()
+        << ProjectConfig()
         << header + crlf("[General]\nLabel=\nIcon=\n\n[Homepage]\nShow=no\n\n[E-Mail]\nShow=no\n\n"
                          "[Information]\nShow=no\n\n");
 
     // Switched-off parts keep nothing of what was typed.
-    ProjectFileContent off = fullProject();
-    off.homepageShow = off.emailShow = off.informationShow = false;
-    off.images.clear();
+    ProjectConfig off = fullProject();
+    off.HomepageShow = off.EMailShow = off.InformationShow = false;
+    off.Images.clear();
     QTest::newRow("switched off keeps no values")
         << off
         << header + crlf("[General]\nLabel=Urlaub in \xd6sterreich\nIcon=Info\\App.ico\n\n[Homepage]\nShow=no\n\n"
                          "[E-Mail]\nShow=no\n\n[Information]\nShow=no\n\n"
                          "[Miscellaneous1]\nPath=Videos\nAlias=Filme\nMask=*.*\n\n");
 
-    ProjectFileContent noLogo = ProjectFileContent();
-    noLogo.informationShow = true;
-    noLogo.informationImage = QStringLiteral("Logo.jpg");
-    noLogo.splashscreen = false;
-    noLogo.splashscreenTime = QStringLiteral("7");
+    ProjectConfig noLogo = ProjectConfig();
+    noLogo.InformationShow = true;
+    noLogo.InformationImage = QStringLiteral("Logo.jpg");
+    noLogo.Splashscreen = false;
+    noLogo.SplashscreenTime = QStringLiteral("7");
     QTest::newRow("picture without start logo")
         << noLogo
         << header + crlf("[General]\nLabel=\nIcon=\n\n[Homepage]\nShow=no\n\n[E-Mail]\nShow=no\n\n"
                          "[Information]\nShow=yes\nImage=Logo.jpg\nSplashscreen=no\n\n");
 
-    ProjectFileContent textOnly = ProjectFileContent();
-    textOnly.informationShow = true;
-    textOnly.splashscreen = true;
-    textOnly.textfile = QStringLiteral("[Projekt]\\Text.txt");
+    ProjectConfig textOnly = ProjectConfig();
+    textOnly.InformationShow = true;
+    textOnly.Splashscreen = true;
+    textOnly.Textfile = QStringLiteral("[Projekt]\\Text.txt");
     QTest::newRow("text without picture has no start logo lines")
         << textOnly
         << header + crlf("[General]\nLabel=\nIcon=\n\n[Homepage]\nShow=no\n\n[E-Mail]\nShow=no\n\n"
                          "[Information]\nShow=yes\nTextfile=Text.txt\n\n");
 
-    ProjectFileContent prefixCase = ProjectFileContent();
-    prefixCase.icon = QStringLiteral("[projekt]\\a.ico");
-    prefixCase.images = {{QStringLiteral("[Projekt]\\"), QStringLiteral("Wurzel"), QString()}};
+    ProjectConfig prefixCase = ProjectConfig();
+    prefixCase.Icon = QStringLiteral("[projekt]\\a.ico");
+    prefixCase.Images = {{QStringLiteral("[Projekt]\\"), QStringLiteral("Wurzel"), QString()}};
     QTest::newRow("prefix removed only in its exact case")
         << prefixCase
         << header + crlf("[General]\nLabel=\nIcon=[projekt]\\a.ico\n\n[Homepage]\nShow=no\n\n[E-Mail]\nShow=no\n\n"
@@ -289,7 +294,7 @@ void TestProjectFile::writerBytes_data()
 
 void TestProjectFile::writerBytes()
 {
-    QFETCH(ProjectFileContent, content);
+    QFETCH(ProjectConfig, content);
     QFETCH(QByteArray, expected);
 
     QString error;
@@ -313,51 +318,54 @@ void TestProjectFile::writeThenRead()
     const QString path = dir.filePath(configFileName());
     QVERIFY(writeProjectFile(path, fullProject()));
 
-    IniFile ini;
-    QVERIFY(ini.load(path));
-    const GlobalSettings s = readGlobalSettings(ini);
-    QCOMPARE(s.label, QStringLiteral("Urlaub in Österreich"));
-    QCOMPARE(s.icon, QStringLiteral("Info\\App.ico"));
-    QVERIFY(s.homepageShow && s.emailShow && s.informationShow && s.splashscreen);
-    QCOMPARE(s.emailSubject, QStringLiteral("Grüße & Fragen"));
-    QCOMPARE(s.splashscreenTime, 5);
-    QCOMPARE(s.textfile, QStringLiteral("Info\\Text.txt"));
+    const ProjectFileRead read = readProjectFile(path);
+    QVERIFY(read.ok());
+    const ProjectConfig &s = read.config;
+    QCOMPARE(s.Label, QStringLiteral("Urlaub in Österreich"));
+    QCOMPARE(s.Icon, QStringLiteral("Info\\App.ico"));
+    QVERIFY(s.HomepageShow && s.EMailShow && s.InformationShow && s.Splashscreen);
+    QCOMPARE(s.EMailSubject, QStringLiteral("Grüße & Fragen"));
+    QCOMPARE(s.splashscreenSeconds(), 5);
+    QCOMPARE(s.Textfile, QStringLiteral("Info\\Text.txt"));
 
-    QCOMPARE(describe(readCreatorSeries(ini, SeriesKind::Images)),
+    QCOMPARE(describe(lum::creatorSeries(s.Images)),
              (QStringList{"Bilder\\Sommer|Sommer|*.jpg;*.jpeg", "Bilder\\Winter|Winter|*.*"}));
     // The viewer drops the series whose folder was never made.
-    QCOMPARE(describe(readViewerSeries(ini, SeriesKind::Images, dir.path() + '/'), dir.path()),
+    QCOMPARE(describe(lum::viewerSeries(s.Images, dir.path() + '/'), dir.path()),
              QStringList{"$F/Bilder/Sommer/|Sommer|*.jpg;*.jpeg"});
-    QCOMPARE(describe(readViewerSeries(ini, SeriesKind::Miscellaneous, dir.path() + '/'), dir.path()),
+    QCOMPARE(describe(lum::viewerSeries(s.Miscellaneous, dir.path() + '/'), dir.path()),
              QStringList{"$F/Videos/|Filme|*.*"});
+
+    // What was read writes the same file again: nothing is lost or changed on the way.
+    QCOMPARE(projectFileBytes(s), projectFileBytes(fullProject()));
 }
 
 void TestProjectFile::refusesWhatTheFileCannotHold_data()
 {
-    QTest::addColumn<ProjectFileContent>("content");
+    QTest::addColumn<ProjectConfig>("content");
 
-    ProjectFileContent c;
-    c.label = QStringLiteral("Pfeil \u2192 hier");
+    ProjectConfig c;
+    c.Label = QStringLiteral("Pfeil \u2192 hier");
     QTest::newRow("label without Windows-1252 form") << c;
-    c = ProjectFileContent();
-    c.images = {{QStringLiteral("Bilder"), QStringLiteral("\u65e5\u672c"), QStringLiteral("*.*")}};
+    c = ProjectConfig();
+    c.Images = {{QStringLiteral("Bilder"), QStringLiteral("\u65e5\u672c"), QStringLiteral("*.*")}};
     QTest::newRow("alias without Windows-1252 form") << c;
-    c = ProjectFileContent();
-    c.others = {{QStringLiteral("Emoji\U0001F600"), QStringLiteral("x"), QStringLiteral("*.*")}};
+    c = ProjectConfig();
+    c.Miscellaneous = {{QStringLiteral("Emoji\U0001F600"), QStringLiteral("x"), QStringLiteral("*.*")}};
     QTest::newRow("path outside the basic plane") << c;
-    c = ProjectFileContent();
-    c.emailShow = true;
-    c.emailSubject = QStringLiteral("erste\r\n[Images1]");
+    c = ProjectConfig();
+    c.EMailShow = true;
+    c.EMailSubject = QStringLiteral("erste\r\n[Images1]");
     QTest::newRow("line break in subject") << c;
-    c = ProjectFileContent();
-    c.homepageShow = true;
-    c.homepageName = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    c = ProjectConfig();
+    c.HomepageShow = true;
+    c.HomepageName = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
     QTest::newRow("NUL in name") << c;
 }
 
 void TestProjectFile::refusesWhatTheFileCannotHold()
 {
-    QFETCH(ProjectFileContent, content);
+    QFETCH(ProjectConfig, content);
 
     QString error;
     QVERIFY(!projectFileBytes(content, &error));
@@ -372,6 +380,65 @@ void TestProjectFile::refusesWhatTheFileCannotHold()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readBytes(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{configFileName()});
+}
+
+// What the creator loads and writes back: the seconds as typed, every series section as it
+// stands, so that the creator's and the viewer's rules can both be applied to one reading.
+void TestProjectFile::valuesKeptAsStored()
+{
+    const ProjectConfig c = projectConfigFrom(IniFile::fromBytes(
+        crlf("[Information]\nShow=yes\nImage=a.jpg\nSplashscreen=yes\nSplashscreenTime=07\n"
+             "[Images1]\nPath=\\Bilder\nAlias=\n[Images2]\nMask=*.png\n[Miscellaneous2]\nPath=X\n")));
+    QCOMPARE(c.SplashscreenTime, QStringLiteral("07"));
+    QCOMPARE(c.splashscreenSeconds(), 7);
+    QCOMPARE(c.Images, (SeriesList{{"\\Bilder", "", ""}, {"", "", "*.png"}}));
+    QVERIFY(c.Miscellaneous.isEmpty());  // Miscellaneous1 is missing
+    QVERIFY(lum::creatorSeries(c.Images).isEmpty());
+
+    const QByteArray bytes = projectFileBytes(c).value_or(QByteArray());
+    QVERIFY(bytes.contains("\r\nSplashscreenTime=07\r\n"));
+    // Missing key: the default, as text and as number.
+    QCOMPARE(ProjectConfig().SplashscreenTime, QStringLiteral("3"));
+    QCOMPARE(projectConfigFrom(IniFile()).splashscreenSeconds(), 3);
+}
+
+void TestProjectFile::fileStatus_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<ProjectFileStatus>("status");
+    QTest::newRow("file") << "file" << ProjectFileStatus::Ok;
+    QTest::newRow("no file") << "none" << ProjectFileStatus::NotFound;
+    QTest::newRow("a folder of that name") << "folder" << ProjectFileStatus::NotFound;
+    QTest::newRow("larger than any configuration") << "huge" << ProjectFileStatus::Unreadable;
+}
+
+void TestProjectFile::fileStatus()
+{
+    QFETCH(QString, setup);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(configFileName());
+    if (setup == "file")
+        QVERIFY(writeBytes(path, crlf("[General]\nLabel=Da\n")));
+    else if (setup == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else if (setup == "huge") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(17 * 1024 * 1024));
+    }
+    const ProjectFileRead r = readProjectFile(path);
+    QTEST(r.status, "status");
+    QCOMPARE(r.error.isEmpty(), r.ok());
+    QCOMPARE(r.config.Label, r.ok() ? QStringLiteral("Da") : QString());
+}
+
+void TestProjectFile::projectPrefix()
+{
+    QCOMPARE(addProjectPrefix("Info\\a.jpg"), QStringLiteral("[Projekt]\\Info\\a.jpg"));
+    QCOMPARE(removeProjectPrefix(addProjectPrefix("Info\\a.jpg")), QStringLiteral("Info\\a.jpg"));
+    QCOMPARE(addProjectPrefix(QString()), QString());
+    QCOMPARE(removeProjectPrefix("[projekt]\\a.jpg"), QStringLiteral("[projekt]\\a.jpg"));
+    QCOMPARE(removeProjectPrefix("Bilder\\[Projekt]\\a.jpg"), QStringLiteral("Bilder\\[Projekt]\\a.jpg"));
 }
 
 QTEST_GUILESS_MAIN(TestProjectFile)

@@ -18,6 +18,10 @@ private slots:
     void sizesAndAttributes();
     void foldersOnRequest();
     void missingFolder();
+    void patternList_data();
+    void patternList();
+    void nameOrder_data();
+    void nameOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +158,65 @@ void tst_FileSearch::missingFolder()
 {
     QVERIFY(findFiles(m_dir.filePath("nicht da"), "*.*").isEmpty());
     QVERIFY(findFiles(m_dir.filePath("Bild1.JPG"), "*.*").isEmpty());
+}
+
+void tst_FileSearch::patternList_data()
+{
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("a file matched by two patterns comes once")
+        << QStringList{"*.jpg", "bild*"} << QStringList{".versteckt.jpg", "Bild1.JPG", "bild2.jpg", "link.jpg", "readonly.jpg"};
+    QTest::newRow("patterns differing in case are one")
+        << QStringList{"*.jpg", "*.JPG", "*.jpg"} << QStringList{".versteckt.jpg", "Bild1.JPG", "bild2.jpg", "link.jpg", "readonly.jpg"};
+    QTest::newRow("union of disjoint patterns") << QStringList{"*.jpeg", "*."} << QStringList{"LIESMICH", "foto.jpeg"};
+    QTest::newRow("empty patterns match nothing") << QStringList{"", "*.jpeg", ""} << QStringList{"foto.jpeg"};
+    QTest::newRow("a blank in front is part of the pattern") << QStringList{" *.jpeg"} << QStringList{};
+    QTest::newRow("no patterns") << QStringList{} << QStringList{};
+}
+
+void tst_FileSearch::patternList()
+{
+    QFETCH(QStringList, patterns);
+    QFETCH(QStringList, expected);
+    QStringList names;
+    for (const FoundFile &f : findFiles(m_dir.path(), patterns))
+        names.append(f.name);
+    names.sort();
+    QCOMPARE(names, expected);
+    // With folders asked for, the same pattern list also finds the matching folders.
+    if (patterns.contains("*.jpg")) {
+        bool folderFound = false;
+        for (const FoundFile &f : findEntries(m_dir.path(), patterns, true))
+            folderFound = folderFound || f.name == "Ordner.jpg";
+        QVERIFY(folderFound);
+    }
+}
+
+void tst_FileSearch::nameOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("case ignored, umlaut beside its letter")
+        << QStringList{"Zebra", "äpfel", "birne", "Apfel"} << QStringList{"Apfel", "äpfel", "birne", "Zebra"};
+    QTest::newRow("plain, not numeric") << QStringList{"bild2", "bild10", "bild1"} << QStringList{"bild1", "bild10", "bild2"};
+    QTest::newRow("case twins in a fixed order") << QStringList{"a.jpg", "B.jpg", "A.jpg"} << QStringList{"A.jpg", "a.jpg", "B.jpg"};
+}
+
+void tst_FileSearch::nameOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    // A C environment sorts as German does, not by code point.
+    for (const QLocale &locale : {QLocale(QLocale::German), QLocale::c()}) {
+        QList<FoundFile> entries;
+        for (const QString &n : names)
+            entries.append(FoundFile{n, 1, AttrArchive});
+        sortByName(entries, locale);
+        QStringList got;
+        for (const FoundFile &f : entries)
+            got << f.name;
+        QCOMPARE(got, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FileSearch)

@@ -365,6 +365,8 @@ void tst_Ini::wholeFileFromLines()
     QCOMPARE(bad, qsizetype(1));
     QVERIFY(!encodeIniLines({"[A]", "k=1", QStringLiteral("Label=\u0100")}, &bad).has_value());
     QCOMPARE(bad, qsizetype(2));
+    QVERIFY(!encodeIniLines({QStringLiteral("Name=ab") + QChar(0) + QStringLiteral("cd")}, &bad).has_value());
+    QCOMPARE(bad, qsizetype(0));
 }
 
 QTEST_GUILESS_MAIN(tst_Ini)

@@ -517,7 +517,7 @@ void tst_dialogs::startWindowsOrderAndLogo()
     config.InformationShow = show;
     config.InformationImage = image;
     config.Splashscreen = splash;
-    config.SplashscreenTime = 4;
+    config.SplashscreenTime = QStringLiteral("4");
 
     auto *main = new QWidget;
     QStringList ran;

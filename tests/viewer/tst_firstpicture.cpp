@@ -91,6 +91,7 @@ private slots:
     void decodesForTheConfirmedArea();
     void handsOutOnlyWhatMatches_data();
     void handsOutOnlyWhatMatches();
+    void listsFromTheStartsReading();
 };
 
 void tst_FirstPicture::mainWindowTakesListAndPicture()
@@ -260,6 +261,21 @@ void tst_FirstPicture::handsOutOnlyWhatMatches()
     }
     QVERIFY(first.takePicture(a, area));  // pictureTwice
     QVERIFY(!first.takePicture(a, area));
+}
+
+// The start reads Lumerando.dat once and hands it over: the worker does not read it again.
+void tst_FirstPicture::listsFromTheStartsReading()
+{
+    Disc disc;
+    disc.make();
+    std::promise<ProjectFileRead> read;
+    read.set_value(readProjectFile(disc.path(QStringLiteral("Lumerando.dat"))));
+    QVERIFY(QFile::remove(disc.path(QStringLiteral("Lumerando.dat"))));
+    FakeReader fake;
+    FirstPicture first(disc.dir.path(), read.get_future().share(), QSize(800, 500), fake.reader());
+    const std::optional<QStringList> list = first.takeFileList(disc.folder(), QStringLiteral("*.jpg"), QLocale::system());
+    QVERIFY(list.has_value());
+    QCOMPARE(*list, buildFileList(disc.folder(), QStringLiteral("*.jpg")));
 }
 
 QTEST_MAIN(tst_FirstPicture)

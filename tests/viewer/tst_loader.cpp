@@ -217,7 +217,7 @@ void TestLoader::fileContents()
     QCOMPARE(config.Label.size(), label.size());
     QCOMPARE(config.Label, label);
     QCOMPARE(config.Title, label.isEmpty() ? QStringLiteral("Lumerando") : label);
-    QTEST(config.SplashscreenTime, "seconds");
+    QTEST(config.splashscreenSeconds(), "seconds");
     QVERIFY(!config.HomepageShow && !config.EMailShow && !config.InformationShow && !config.Splashscreen);
 }
 
@@ -242,7 +242,7 @@ void TestLoader::everyValue()
     QVERIFY(config.InformationShow);
     QCOMPARE(config.InformationImage, QStringLiteral("Info\\Logo.jpg"));
     QVERIFY(config.Splashscreen);
-    QCOMPARE(config.SplashscreenTime, 12);
+    QCOMPARE(config.splashscreenSeconds(), 12);
     QCOMPARE(config.Textfile, QStringLiteral("Info\\Text.txt"));
     QCOMPARE(config.TitleBarActive, QColor(80, 80, 80));
     QCOMPARE(config.TitleBarInactive, QColor(128, 128, 128));

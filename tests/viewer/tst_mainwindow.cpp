@@ -460,9 +460,11 @@ void tst_MainWindow::absentCommandsHidden()
         QCOMPARE(w.tbDetails->x(), w.tbSeparator3->geometry().right() + 3);
     }
     disc.config.EMailShow = true;
+    // The window builds its catalogue from the configuration read at start, not from the file.
     QFile::remove(disc.path("Lumerando.dat"));
-    writeBytes(disc.path("Lumerando.dat"), "[General]\r\n\r\n[Images1]\r\nPath=Bilder\\Sommer\r\nAlias=Sommer\r\n");
+    disc.config.Miscellaneous.clear();
     TfrmMain w(disc.config);
+    QCOMPARE(w.pictureSeries().size(), 3);
     QVERIFY(w.tbSonstige->isHidden());
     QVERIFY(!w.kmnOeffnenSonstigeDateien->isVisible());
     QVERIFY(!w.tbSeparator4->isHidden());

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "viewer/filelist.h"
 #include "viewer/openlist.h"
 
 using namespace lum;
@@ -41,6 +42,7 @@ private slots:
     void listing_data();
     void listing();
     void missingFolderAndRefill();
+    void mainWindowListDiffersOnlyInEmptyFiles();
     void statusText_data();
     void statusText();
     void detailsColumns_data();
@@ -98,6 +100,24 @@ void tst_openlist::missingFolderAndRefill()
     m.setSource(dir.path() + "/fehlt", "*.*");
     QCOMPARE(m.count(), 0);
     QCOMPARE(m.rowCount(), 0);
+}
+
+// The dialog and the main window list a series with the same patterns in the same order;
+// only the main window leaves out empty files, which are no pictures but still files.
+void tst_openlist::mainWindowListDiffersOnlyInEmptyFiles()
+{
+    QTemporaryDir dir;
+    makeFixture(dir.path(), {"b.jpg", "0:a.jpg", "C.JPG", "ärger.jpg", "bild10.jpg", "bild2.jpg", "x.png"});
+    OpenListModel m;
+    m.setSource(dir.path(), "*.jpg;*.JPG");
+    QStringList mainWindow;
+    for (const QString &path : buildFileList(dir.path(), "*.jpg;*.JPG"))
+        mainWindow << QFileInfo(path).fileName();
+
+    QCOMPARE(names(m), (QStringList{"a.jpg", "ärger.jpg", "b.jpg", "bild10.jpg", "bild2.jpg", "C.JPG"}));
+    QStringList withoutEmpty = names(m);
+    withoutEmpty.removeOne("a.jpg");
+    QCOMPARE(mainWindow, withoutEmpty);
 }
 
 void tst_openlist::statusText_data()

@@ -1,0 +1,103 @@
+#include "creator/projectstore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "common/projectfile.h"
+#include "creator/textchecks.h"
+#include "platform/filesearch.h"
+
+namespace lum {
+
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// We may make entries in the folder (access(2) also knows read-only mounts and ACLs).
+bool canWriteInto(const QString &folder)
+{
+    return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
+QString viewerProgramPath(const QString &appFolder)
+{
+    return withSlash(appFolder) + QStringLiteral("Lumerando");
+}
+
+QString chooseProjectsFolder(const QString &appFolder, const QString &documentsFolder)
+{
+    const QString beside = withSlash(appFolder) + QStringLiteral("Projects/");
+    // Without the trailing '/': a file of that name would not exist with it.
+    const QFileInfo info(beside.chopped(1));
+    if (info.isDir() ? canWriteInto(beside) : (!info.exists() && canWriteInto(appFolder)))
+        return beside;
+    return withSlash(documentsFolder) + QStringLiteral("Lumerando Projects/");
+}
+
+QString userDocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return withSlash(folder);
+}
+
+QStringList listProjects(const QString &projectsFolder)
+{
+    QStringList projects;
+    const QString store = withSlash(projectsFolder);
+    for (const FoundFile &entry : findEntries(store, QStringLiteral("*"), true)) {
+        if (entry.attributes != AttrDirectory)
+            continue;
+        if (QFileInfo(store + entry.name + QLatin1Char('/') + configFileName()).isFile())
+            projects.append(entry.name);
+    }
+    std::sort(projects.begin(), projects.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return projects;
+}
+
+ProjectNameProblem checkProjectName(const QString &name, const QStringList &listedProjects)
+{
+    if (name.isEmpty())
+        return ProjectNameProblem::Empty;
+    if (containsForbiddenCharacters(name, true))
+        return ProjectNameProblem::ForbiddenCharacters;
+    if (isOnlyDotsAndBlanks(name))
+        return ProjectNameProblem::OnlyDots;
+    if (listedProjects.contains(name, Qt::CaseInsensitive))
+        return ProjectNameProblem::Duplicate;
+    return ProjectNameProblem::None;
+}
+
+QString projectFolderFor(const QString &projectsFolder, const QString &name)
+{
+    const QString store = withSlash(projectsFolder);
+    if (!QFileInfo(store + name).isDir()) {
+        for (const FoundFile &entry : findEntries(store, QStringLiteral("*"), true)) {
+            if ((entry.attributes & AttrDirectory) && entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                return store + entry.name + QLatin1Char('/');
+        }
+    }
+    return store + name + QLatin1Char('/');
+}
+
+bool folderIsEmpty(const QString &folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace lum

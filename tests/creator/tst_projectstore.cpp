@@ -1,0 +1,166 @@
+#include <unistd.h>
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "creator/projectstore.h"
+
+using namespace lum;
+
+namespace {
+
+bool touch(const QString &path, const QByteArray &bytes = "x")
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool makeProject(const QString &store, const QString &name, bool withConfig = true)
+{
+    return QDir(store).mkpath(name) && (!withConfig || touch(store + QLatin1Char('/') + name + "/Lumerando.dat"));
+}
+
+} // namespace
+
+class tst_ProjectStore : public QObject {
+    Q_OBJECT
+private slots:
+    void projectList();
+    void missingStoreHasNoProjects();
+    void storeBesideProgram();
+    void storeWhereProgramCannotWrite();
+    void projectNames_data();
+    void projectNames();
+    void folderTakenOverWhatEverItsCase();
+    void emptyFolder();
+};
+
+void tst_ProjectStore::projectList()
+{
+    QTemporaryDir dir;
+    const QString store = dir.path();
+    QVERIFY(makeProject(store, QStringLiteral("urlaub")));
+    QVERIFY(makeProject(store, QStringLiteral("Zoo")));
+    QVERIFY(makeProject(store, QStringLiteral("Apfel")));
+    QVERIFY(makeProject(store, QStringLiteral("Ohne Datei"), false));
+    QVERIFY(makeProject(store, QStringLiteral(".versteckt")));
+    QVERIFY(makeProject(store, QStringLiteral("Schreibgeschützt")));
+    QVERIFY(QFile::setPermissions(store + QStringLiteral("/Schreibgeschützt"),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    // A file of that name is no project, nor is a folder holding a folder called Lumerando.dat.
+    QVERIFY(touch(store + QStringLiteral("/Datei")));
+    QVERIFY(QDir(store).mkpath(QStringLiteral("Unecht/Lumerando.dat")));
+    QVERIFY(makeProject(store, QStringLiteral("Bilder 2024")));
+
+    QCOMPARE(listProjects(store), (QStringList{"Apfel", "Bilder 2024", "urlaub", "Zoo"}));
+    QCOMPARE(listProjects(store + QLatin1Char('/')), listProjects(store));
+    QFile::setPermissions(store + QStringLiteral("/Schreibgeschützt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void tst_ProjectStore::missingStoreHasNoProjects()
+{
+    QTemporaryDir dir;
+    QVERIFY(listProjects(dir.filePath(QStringLiteral("gibt es nicht"))).isEmpty());
+}
+
+void tst_ProjectStore::storeBesideProgram()
+{
+    QTemporaryDir dir;
+    const QString app = dir.filePath(QStringLiteral("app/"));
+    const QString docs = dir.filePath(QStringLiteral("docs"));
+    QVERIFY(QDir().mkpath(app));
+    // Not there yet, but the program's folder can take it.
+    QCOMPARE(chooseProjectsFolder(app, docs), app + QStringLiteral("Projects/"));
+    QVERIFY(QDir().mkpath(app + QStringLiteral("Projects")));
+    QCOMPARE(chooseProjectsFolder(dir.filePath(QStringLiteral("app")), docs), app + QStringLiteral("Projects/"));
+    // Something that is not a folder stands in the way: the store goes to the documents.
+    QVERIFY(QDir(app + QStringLiteral("Projects")).removeRecursively());
+    QVERIFY(touch(app + QStringLiteral("Projects")));
+    QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("/Lumerando Projects/"));
+}
+
+// Needs an ordinary user: root may write everywhere.
+void tst_ProjectStore::storeWhereProgramCannotWrite()
+{
+    if (geteuid() == 0) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral("setpriv"),
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                     QCoreApplication::applicationFilePath(), QStringLiteral("storeWhereProgramCannotWrite")});
+        QVERIFY2(child.waitForFinished(60000), "setpriv did not finish");
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString app = dir.filePath(QStringLiteral("app/"));
+    const QString docs = dir.filePath(QStringLiteral("docs/"));
+    QVERIFY(QDir().mkpath(app + QStringLiteral("Projects")));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const auto writable = readOnly | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(app + QStringLiteral("Projects"), readOnly));
+    QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("Lumerando Projects/"));
+    QVERIFY(QFile::setPermissions(app + QStringLiteral("Projects"), writable));
+    QVERIFY(QDir(app).rmdir(QStringLiteral("Projects")));
+    QVERIFY(QFile::setPermissions(app, readOnly));
+    QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("Lumerando Projects/"));
+    QVERIFY(QFile::setPermissions(app, writable));
+    QCOMPARE(chooseProjectsFolder(app, docs), app + QStringLiteral("Projects/"));
+}
+
+void tst_ProjectStore::projectNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("problem");
+    const auto none = int(ProjectNameProblem::None);
+    const auto forbidden = int(ProjectNameProblem::ForbiddenCharacters);
+    QTest::newRow("new name") << "Urlaub 2025" << none;
+    QTest::newRow("empty") << "" << int(ProjectNameProblem::Empty);
+    for (const char *c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"})
+        QTest::addRow("contains %s", c) << QStringLiteral("Ur%1laub").arg(QLatin1String(c)) << forbidden;
+    QTest::newRow("dot") << "." << int(ProjectNameProblem::OnlyDots);
+    QTest::newRow("dot dot") << ".." << int(ProjectNameProblem::OnlyDots);
+    QTest::newRow("dots and blanks") << ". . " << int(ProjectNameProblem::OnlyDots);
+    QTest::newRow("listed") << "Urlaub" << int(ProjectNameProblem::Duplicate);
+    QTest::newRow("listed in another case") << "URLAUB" << int(ProjectNameProblem::Duplicate);
+    QTest::newRow("listed, umlaut in another case") << "grüsse" << int(ProjectNameProblem::Duplicate);
+    QTest::newRow("forbidden wins over listed") << "Urlaub?" << forbidden;
+    QTest::newRow("begins like a listed one") << "Urlaub2" << none;
+}
+
+void tst_ProjectStore::projectNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, problem);
+    QCOMPARE(int(checkProjectName(name, {QStringLiteral("Urlaub"), QStringLiteral("GRÜSSE")})), problem);
+}
+
+void tst_ProjectStore::folderTakenOverWhatEverItsCase()
+{
+    QTemporaryDir dir;
+    const QString store = dir.path() + QLatin1Char('/');
+    QVERIFY(QDir(store).mkpath(QStringLiteral("Urlaub")));
+    QCOMPARE(projectFolderFor(store, QStringLiteral("urlaub")), store + QStringLiteral("Urlaub/"));
+    QCOMPARE(projectFolderFor(store, QStringLiteral("Urlaub")), store + QStringLiteral("Urlaub/"));
+    QCOMPARE(projectFolderFor(dir.path(), QStringLiteral("Neu")), store + QStringLiteral("Neu/"));
+    QVERIFY(QDir(store).mkpath(QStringLiteral("urlaub")));
+    QCOMPARE(projectFolderFor(store, QStringLiteral("urlaub")), store + QStringLiteral("urlaub/"));
+}
+
+void tst_ProjectStore::emptyFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("p")));
+    const QString p = dir.filePath(QStringLiteral("p"));
+    QVERIFY(folderIsEmpty(p));
+    QVERIFY(touch(p + QStringLiteral("/.hidden")));
+    QVERIFY(!folderIsEmpty(p));
+}
+
+QTEST_GUILESS_MAIN(tst_ProjectStore)
+#include "tst_projectstore.moc"
