@@ -5,8 +5,11 @@
 #include <QPrinterInfo>
 #include <QTextStream>
 
+#include "cover/coverlayout.h"
+#include "cover/coversettings.h"
 #include "cover/printerdevice.h"
 #include "platform/picture.h"
+#include "platform/registry.h"
 
 namespace lum {
 
@@ -159,15 +162,17 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
             return fail(error, 2);
     }
 
-    PrintInput input = env.loadSettings ? env.loadSettings() : PrintInput{};
+    BatchSettings stored;
+    if (env.load && !env.load(&stored, &error))
+        return fail(error, 1);
+    PrintInput input = stored.input;
     input.front = {};
     input.back = {};
     if (!options->pictures.isEmpty())
         input.front.path = QFileInfo(options->pictures.at(0)).absoluteFilePath();
     if (options->pictures.size() > 1)
         input.back.path = QFileInfo(options->pictures.at(1)).absoluteFilePath();
-    const CoverPage page = options->layout ? *options->layout
-                                           : (env.storedLayout ? env.storedLayout() : CoverPage::FrontBack);
+    const CoverPage page = options->layout ? *options->layout : stored.layout;
 
     QPrinter printer(QPrinter::HighResolution);
     if (!options->output.isEmpty()) {
@@ -175,8 +180,8 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
         printer.setOutputFileName(QFileInfo(options->output).absoluteFilePath());
     } else {
         QString name = options->printer;
-        if (name.isEmpty() && env.storedPrinter)
-            name = env.storedPrinter();
+        if (name.isEmpty())
+            name = stored.printer;
         if (name.isEmpty())
             name = QPrinterInfo::defaultPrinterName();
         if (name.isEmpty())
@@ -193,8 +198,8 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
         printer.setPrinterName(name);
     }
 
-    if (env.countPrint)
-        env.countPrint();
+    if (env.countPrint && !env.countPrint(&error))
+        return fail(error, 1);
     const CoverPrintResult r = printCoverPage(printer, page, options->test, input);
     if (!r.ok) {
         if (!options->output.isEmpty())
@@ -212,7 +217,45 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
 
 namespace lum {
 
-int batchPrintMain(int argc, char **argv, const BatchEnvironment &env)
+BatchEnvironment storedBatchEnvironment()
+{
+    BatchEnvironment env;
+    env.load = [](BatchSettings *out, QString *error) {
+        CoverSession session;
+        CoverSettings settings(session);
+        const CoverRegistryError e = settings.ReadRegistry();
+        if (e.failed()) {
+            *error = QStringLiteral("Die gespeicherte Einstellung \"%1\" hat den falschen Datentyp.").arg(e.valueName);
+            return false;
+        }
+        // The switches as the window would take them at its activation.
+        RegistryKey key(kCoverRegistryKey);
+        CoverWindowSwitches switches;
+        if (const CoverRegistryError w = readWindowSwitches(key, &switches); w.failed()) {
+            *error = QStringLiteral("Die gespeicherte Einstellung \"%1\" hat den falschen Datentyp.").arg(w.valueName);
+            return false;
+        }
+        CoverWindowLayout window(session);
+        window.applyStoredSwitches(switches);
+        out->input = printInputFrom(settings, window.cbSecFront.checked, window.cbSecIMG.checked);
+        out->layout = coverPageFor(window.layout());
+        out->printer = session.printerName;
+        return true;
+    };
+    env.countPrint = [](QString *error) {
+        RegistryKey key(kCoverRegistryKey);
+        qint32 counter = 0;
+        const CoverRegistryError e = lum::countPrint(key, &counter);
+        if (e.failed()) {
+            *error = QStringLiteral("Der Druckzähler kann nicht gespeichert werden.");
+            return false;
+        }
+        return true;
+    };
+    return env;
+}
+
+int batchPrintMain(int argc, char **argv)
 {
     // Printing needs no screen: without a display the application runs off-screen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -223,7 +266,7 @@ int batchPrintMain(int argc, char **argv, const BatchEnvironment &env)
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runBatchPrint(args, env, out, err);
+    return runBatchPrint(args, storedBatchEnvironment(), out, err);
 }
 
 } // namespace lum

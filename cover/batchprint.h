@@ -33,14 +33,22 @@ std::optional<BatchOptions> parseBatchOptions(const QStringList &args, QString *
 // The usage text of --help, German.
 QString batchUsage();
 
-// What the batch printer takes from the stored settings; the program fills it from the
-// registry, tests from fixtures.
-struct BatchEnvironment {
-    std::function<PrintInput()> loadSettings;        // settings and sub-switches as stored
-    std::function<CoverPage()> storedLayout;
-    std::function<QString()> storedPrinter;          // empty: the system's default printer
-    std::function<void()> countPrint;                // one more print command
+// What the batch printer takes from the stored settings.
+struct BatchSettings {
+    PrintInput input;                          // settings and sub-switches as stored
+    CoverPage layout = CoverPage::FrontBack;   // the stored layout
+    QString printer;                           // the stored printer; empty: the system's default
 };
+
+// Where the stored settings come from: the program reads the registry, tests use fixtures.
+// Each returns false with a German message on failure.
+struct BatchEnvironment {
+    std::function<bool(BatchSettings *, QString *error)> load;
+    std::function<bool(QString *error)> countPrint;   // one more print command
+};
+
+// The environment of the program: the settings store of the current user.
+BatchEnvironment storedBatchEnvironment();
 
 // Runs the command: parses, checks, prints one page through the render function. Messages
 // go to err (failures) and out (help). Returns the process exit code: 0 success, 1 a
@@ -52,7 +60,7 @@ int runBatchPrint(const QStringList &args, const BatchEnvironment &env, QTextStr
 namespace lum {
 
 // The batch printer as a whole program: builds the application object (without a screen
-// when there is none), fills the environment from the stored settings and runs the command.
-int batchPrintMain(int argc, char **argv, const BatchEnvironment &env);
+// when there is none) and runs the command with the stored settings.
+int batchPrintMain(int argc, char **argv);
 
 } // namespace lum

@@ -1,6 +1,8 @@
 #include "cover/coverprint.h"
 
 #include "cover/covercanvas.h"
+#include "cover/coverlayout.h"
+#include "cover/coversettings.h"
 
 namespace lum {
 
@@ -95,6 +97,61 @@ void printCase(CoverCanvas &canvas, const CoverPicture &picture, bool frame, Pri
 }
 
 } // namespace
+
+PrintInput printInputFrom(const CoverSettings &s, bool windowSecFront, bool windowSecImg)
+{
+    const auto mm = [](const SpinValue &v) { return Millimetre(v.value()); };
+    PrintInput in;
+    in.frontLeft = mm(s.spLeft);
+    in.frontTop = mm(s.spTop);
+    in.backLeft = mm(s.spLeft2);
+    in.backTop = mm(s.spTop2);
+    in.secondFrontLeft = mm(s.spLeft2front);
+    in.secondFrontTop = mm(s.spTop2Front);
+    in.frontSize = mm(s.spMV);
+    in.backWidth = mm(s.spMRB);
+    in.backHeight = mm(s.spMRH);
+    in.backFold = mm(s.spMKB);
+    in.frameFront = s.cbUFront;
+    in.frameBack = s.cbUBack;
+    in.foldBack = s.cbKnickTrennVR;
+    in.secondFront = windowSecFront || s.cbSecFront;
+    in.doubleLeft = mm(s.spDleft);
+    in.doubleTop = mm(s.spDTop);
+    in.doubleWidth = mm(s.spMDB);
+    in.doubleHeight = mm(s.spMDH);
+    in.frameDouble = s.cbUDouble;
+    in.foldDouble = s.cbKnickTrennD;
+    in.twoPictures = windowSecImg;
+    in.cdLeft = mm(s.spCDLeft);
+    in.cdTop = mm(s.spCDTop);
+    in.cd2Left = mm(s.spCDLeft2);
+    in.cd2Top = mm(s.spCDTop2);
+    in.cdSize = mm(s.spMCD);
+    in.dvdLeft = mm(s.spDVDLeft);
+    in.dvdTop = mm(s.spDVDTop);
+    in.dvdWidth = mm(s.spMDVDB);
+    in.dvdHeight = mm(s.spMDVDH);
+    in.frameDvd = s.cbUDVD;
+    in.vhsLeft = mm(s.spVHSLeft);
+    in.vhsTop = mm(s.spVHSTop);
+    in.vhsWidth = mm(s.spMVHSB);
+    in.vhsHeight = mm(s.spMVHSH);
+    in.frameVhs = s.cbUVHS;
+    return in;
+}
+
+CoverPage coverPageFor(CoverLayout layout)
+{
+    switch (layout) {
+    case CoverLayout::FrontBack: return CoverPage::FrontBack;
+    case CoverLayout::Double: return CoverPage::Double;
+    case CoverLayout::CD: return CoverPage::CdLabels;
+    case CoverLayout::DVD: return CoverPage::Dvd;
+    case CoverLayout::VHS: return CoverPage::Vhs;
+    }
+    return CoverPage::FrontBack;
+}
 
 QString coverJobTitle(CoverPage page, bool test)
 {

@@ -9,6 +9,8 @@
 namespace lum {
 
 class CoverCanvas;
+struct CoverSettings;
+enum class CoverLayout;
 
 // The five kinds of printed page, one per layout.
 enum class CoverPage { FrontBack, Double, CdLabels, Dvd, Vhs };
@@ -46,6 +48,14 @@ struct PrintInput {
     CoverPicture front;   // front slot (Image1)
     CoverPicture back;    // back slot (Image2)
 };
+
+// The figures of a settings instance (the one that prints) with the main window's two
+// sub-switches; the pictures are left empty for the caller. The second front is on when
+// either the window's or the settings' switch is.
+PrintInput printInputFrom(const CoverSettings &settings, bool windowSecFront, bool windowSecImg);
+
+// The page the print command prints for a layout.
+CoverPage coverPageFor(CoverLayout layout);
 
 // "Ausdruck" or "Testausdruck" followed by the page's suffix.
 QString coverJobTitle(CoverPage page, bool test);

@@ -3,10 +3,10 @@
 // fill its rectangle. The expected page comes from the render function on a recording
 // canvas at the printer's resolution with no offset, that is in pixels from the paper's edge.
 //
-// pagecheck RASTER.ppm RASTER_DPI PRINTER_DPI LAYOUT [test] [two-pictures] [second-front]
-//           [front] [back]
+// pagecheck RASTER.ppm RASTER_DPI PRINTER_DPI LAYOUT [test] [front] [back]
 // LAYOUT is frontback, double, cd, dvd or vhs. front/back: the slot holds a picture (the
-// front is pure yellow, the back pure cyan). A landscape page that arrives turned onto
+// front is pure yellow, the back pure cyan). The settings and sub-switches are the stored
+// ones of the current user, read as the batch printer reads them. A landscape page that arrives turned onto
 // portrait paper (as CUPS does it: a quarter turn counter-clockwise) is turned back.
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include "cover/batchprint.h"
 #include "cover/covercanvas.h"
 #include "cover/coverprint.h"
 
@@ -192,9 +193,14 @@ int main(int argc, char **argv)
     report("paper width", landscape ? longSide : shortSide, page.width() * 25.4 / page.dpi, 25.4 / page.dpi, false);
     report("paper height", landscape ? shortSide : longSide, page.height() * 25.4 / page.dpi, 25.4 / page.dpi, false);
 
-    PrintInput in;
-    in.twoPictures = flags.contains("two-pictures");
-    in.secondFront = flags.contains("second-front");
+    BatchSettings stored;
+    QString error;
+    if (!storedBatchEnvironment().load(&stored, &error)) {
+        std::fprintf(stderr, "pagecheck: %s\n", qPrintable(error));
+        return 2;
+    }
+    PrintInput in = stored.input;
+    in.front = in.back = {};
     if (flags.contains("front"))
         in.front.path = "front";
     if (flags.contains("back"))
@@ -254,6 +260,10 @@ int main(int argc, char **argv)
             break;
         }
     }
+    if (in.secondFront)
+        std::printf("second front\n");
+    if (in.twoPictures)
+        std::printf("two pictures\n");
     std::printf("%s: %zu drawing calls, %d pictures; lines within %.3f mm, picture edges within %.3f mm; %d failures\n",
                 qPrintable(a.at(1)), calls.size(), pictures, worstLine, worstPicture, failures);
     return failures == 0 ? 0 : 1;

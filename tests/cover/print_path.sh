@@ -171,6 +171,40 @@ for queue in etui-pdf:600 etui-margins:300; do
   done
 done
 
+# Stored settings: other margins and sizes, the second front, the double page of two pictures.
+store="$XDG_CONFIG_HOME/Tesmarin/Etuidruck.reg"
+mkdir -p "$(dirname "$store")"
+stored() { # extra lines
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tesmarin\\Etuidruck]\r\n' >"$store"
+  printf '"Linker Rand Front"=dword:0000001e\r\n"Oberer Rand Back 2"=dword:0000008c\r\n' >>"$store"
+  printf '"Linker Rand Back 2"=dword:00000028\r\n"MKB"=dword:00000009\r\n"MDopW"=dword:000000f0\r\n' >>"$store"
+  printf '"Doppelseite oben"=dword:00000014\r\n"DVD links"=dword:00000005\r\n' >>"$store"
+  printf '%s\r\n' "$@" >>"$store"
+}
+run_stored() { # name layout mode
+  local name=$1 layout=$2 mode=$3 q=etui-margins dpi=300
+  local args=(--print --printer $q) flags=()
+  [ -n "$layout" ] && args+=(--layout "$layout")
+  if [ "$mode" = test ]; then args+=(--test); flags+=(test); else flags+=(front back); fi
+  rm -f "$root/out/$q.pdf"
+  if ! "$etui" "${args[@]}" "$work/front.png" "$work/back.png"; then
+    echo "FAILED: Etuidruck ${args[*]}"; failed=$((failed + 1)); return
+  fi
+  wait_idle $q
+  cp "$root/out/$q.pdf" "$work/stored-$name.pdf"
+  measure "$work/stored-$name.pdf" $dpi "${4:-$layout}" "${flags[@]}"
+}
+stored '"2 Front"=dword:00000001'
+run_stored second-front frontback normal
+run_stored second-front-test frontback test
+stored '"2 Picture"=dword:00000001' '"Double"=dword:00000001'
+# No --layout: the stored one.
+run_stored two-pictures "" normal double
+run_stored two-pictures-test "" test double
+stored '"DVD"=dword:00000001'
+run_stored dvd "" normal dvd
+rm -f "$store"
+
 # A PDF file instead of a printer: no hardware margins, the PDF writer's resolution.
 "$etui" --print --layout frontback --output "$work/output-front.pdf" "$work/front.png"
 measure "$work/output-front.pdf" 1200 frontback front
