@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -87,7 +88,15 @@ MsgResult showBox(const MessageRequest &request)
             box.setEscapeButton(c.button);
     }
 
+    QCheckBox *check = nullptr;
+    if (!request.checkBox.isEmpty()) {
+        check = new QCheckBox(request.checkBox, &box);
+        box.setCheckBox(check);
+    }
+
     box.exec();
+    if (check && request.checked)
+        *request.checked = check->isChecked();
     for (const Choice &c : std::as_const(choices))
         if (box.clickedButton() == c.button)
             return c.result;

@@ -16,6 +16,10 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::Information;
     MsgResult defaultButton = MsgResult::Ok;
+    // When not empty, a check box with this text below the text (unchecked at first); its
+    // state is written to *checked when the box closes.
+    QString checkBox;
+    bool *checked = nullptr;
 };
 
 // Shows an application-modal message box. Every box of the suite goes through here.

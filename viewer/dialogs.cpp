@@ -28,19 +28,6 @@ StartWindows &windows()
     return w;
 }
 
-DialogRunner &runner()
-{
-    static DialogRunner r;
-    return r;
-}
-
-int runDialog(QDialog &dialog)
-{
-    if (runner())
-        return runner()(dialog);
-    return dialog.exec();
-}
-
 double factor()
 {
     return windows().factor > 0 ? windows().factor : defaultScreenFactor();
@@ -63,11 +50,6 @@ TfrmInfo &infoWindow(QWidget *parent)
 }
 
 } // namespace
-
-void setDialogRunner(DialogRunner r)
-{
-    runner() = std::move(r);
-}
 
 bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "common/series.h"
+#include "platform/dialogrunner.h"
 #include "viewer/slideshow.h"
 
 class QDialog;
@@ -55,10 +56,7 @@ void showProgramInformation(QWidget *parent);
 void showUserInformation(QWidget *parent);
 bool userInformationExists();
 
-// Every dialog above is run through this function (QDialog::exec by default), so that tests
-// can script what the user does; it returns the dialog's result code. An empty function
-// restores exec.
-using DialogRunner = std::function<int(QDialog &dialog)>;
-void setDialogRunner(DialogRunner runner);
+// Every dialog above is run through lum::runDialog (platform/dialogrunner.h), so that tests
+// can script what the user does.
 
 } // namespace lum

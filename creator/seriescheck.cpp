@@ -1,0 +1,52 @@
+#include "creator/seriescheck.h"
+
+#include "creator/textchecks.h"
+
+namespace lum {
+
+SeriesRule checkSeriesInput(const SeriesInput &in)
+{
+    if (in.name.isEmpty())
+        return SeriesRule::NameEmpty;
+    if (containsAmpersand(in.name))
+        return SeriesRule::NameAmpersand;
+    if (in.folder.isEmpty())
+        return SeriesRule::FolderEmpty;
+    if (containsForbiddenCharacters(in.folder, false))
+        return SeriesRule::FolderForbidden;
+    if (in.folder.startsWith(QLatin1Char('\\')))
+        return SeriesRule::FolderLeadingBackslash;
+    if (in.folder.startsWith(QLatin1String("[Projekt]\\"), Qt::CaseInsensitive))
+        return SeriesRule::FolderProjectMarker;
+    for (const QString &part : in.folder.split(QLatin1Char('\\')))
+        if (isOnlyDotsAndBlanks(part))
+            return SeriesRule::FolderDotsPart;
+    if (in.filterEnabled && in.filterText.trimmed().isEmpty())
+        return SeriesRule::FilterEmpty;
+    return SeriesRule::Valid;
+}
+
+bool seriesNameTaken(const QString &name, const QStringList &existing)
+{
+    for (const QString &e : existing)
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString fileManagerStatusText(int count, int selected, const QString &folderNotation)
+{
+    QString text;
+    if (count <= 0)
+        text = QStringLiteral("Keine Objekte");
+    else if (count == 1)
+        text = QStringLiteral("1 Objekt");
+    else
+        text = QString::number(count) + QLatin1Char(' ') + QStringLiteral("Objekte");
+    text += QLatin1Char(' ') + QStringLiteral("im Ordner \"%1\"").arg(folderNotation);
+    if (selected > 0)
+        text += QStringLiteral(" (") + QString::number(selected) + QLatin1Char(' ') + QStringLiteral("markiert") + QLatin1Char(')');
+    return text;
+}
+
+} // namespace lum
