@@ -151,4 +151,10 @@ QString creatorConfigOpenErrorText()
     return QStringLiteral("Beim Öffnen der Konfigurationsdatei ist ein Fehler aufgetreten!");
 }
 
+QString fatalErrorText(const QString &message)
+{
+    return QStringLiteral("Diese Anwendung wird aufgrund eines schwerwiegenden Ausnahmefehlers beendet! Bitte wenden Sie sich mit einer detaillierten Problembeschreibung und der nachfolgenden Fehlermeldung an den Support der Firma Varenta:")
+        + QStringLiteral("\n\n") + message;
+}
+
 } // namespace lum

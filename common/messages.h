@@ -33,6 +33,10 @@ void shellLaunchMessage(quint8 result, Program program = Program::Viewer);
 // Returns true when the launch succeeded.
 bool shellOpenOrReport(const QString &target, Program program = Program::Viewer);
 
+// The box text after an unexpected error that ends the program, for the error's own message
+// (exceptionMessage in platform/guardedapp.h). Viewer and creator show the same text.
+QString fatalErrorText(const QString &message);
+
 // Texts of the start-up and configuration-file failures.
 QString screenTooSmallText();
 QString configNotFoundText();                            // viewer, file missing

@@ -18,8 +18,10 @@
 #include <QToolButton>
 
 #include "cover/Unit1.h"
+#include "cover/addresslist.h"
 #include "cover/coverprinting.h"
 #include "cover/labtemplate.h"
+#include "cover/systemprinters.h"
 #include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 
@@ -145,13 +147,7 @@ TCDSetup::TCDSetup(TEtuiMain &window, QWidget *parent)
     connect(bEntfernen, &QPushButton::clicked, this, &TCDSetup::bEntfernenClick);
     connect(lvVorlagen, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { pmVorlagen->popup(lvVorlagen->viewport()->mapToGlobal(at)); });
-    connect(eUrl, &QLineEdit::textChanged, this, &TCDSetup::eUrlChange);
-    connect(ListBox, &QListWidget::itemClicked, this, &TCDSetup::ListBoxClick);
-    connect(ListBox, &QListWidget::itemSelectionChanged, this, &TCDSetup::UpdateAddressButtons);
-    connect(bNeu, &QPushButton::clicked, this, &TCDSetup::bNeuClick);
-    connect(bAendern, &QPushButton::clicked, this, &TCDSetup::bAendernClick);
-    connect(bLoeschen, &QPushButton::clicked, this, &TCDSetup::bLoeschenClick);
-    connect(bAlleLoeschen, &QPushButton::clicked, this, &TCDSetup::bAlleLoeschenClick);
+    m_addresses = new AddressListEditor(m_settings, eUrl, ListBox, bNeu, bAendern, bLoeschen, bAlleLoeschen, this);
     for (const auto &[box, member] : m_spins) {
         connect(box, &QSpinBox::valueChanged, this, [this, member = member](int v) {
             if (m_showing)
@@ -372,7 +368,6 @@ void TCDSetup::BuildControls()
     ListBox = new QListWidget(tsURL);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(scaled({8, 42, 296, 198}));
-    ListBox->setSortingEnabled(true);
     ListBox->setToolTip(QStringLiteral("Wählen Sie einen Eintrag zum ändern oder löschen"));
     bNeu = button(tsURL, QStringLiteral("&Neu"), {314, 12, 85, 25});
     bAendern = button(tsURL, QStringLiteral("Ände&rn"), {314, 62, 85, 25});
@@ -411,10 +406,6 @@ void TCDSetup::BuildControls()
     bTestdruck->setAutoDefault(false);
     bAbbruch->setAutoDefault(false);
 
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w->objectName().isEmpty())
-            continue;
-    }
     const std::pair<QObject *, const char *> names[] = {
         {eDaten, "eDaten"}, {eLabels, "eLabels"}, {sbDaten, "sbDaten"}, {sbLabels, "sbLabels"},
         {cbSelPrinter, "cbSelPrinter"}, {cbAutoFormat, "cbAutoFormat"}, {cbAutosave, "cbAutosave"},
@@ -451,15 +442,13 @@ void TCDSetup::ShowSettings()
         box->setValue((s.*member).value());
     for (const auto &[box, member] : m_checks)
         box->setChecked(s.*member);
-    ListBox->clear();
-    ListBox->addItems(s.ListBox);
     m_showing = false;
+    m_addresses->reload();
     spTop2->setVisible(!cbSecFront->isChecked());
     spLeft2->setVisible(!cbSecFront->isChecked());
     spTop2Front->setVisible(cbSecFront->isChecked());
     spLeft2front->setVisible(cbSecFront->isChecked());
     UpdateFoldEnabling();
-    UpdateAddressButtons();
     UpdatePreviews();
 }
 
@@ -527,9 +516,6 @@ void TCDSetup::PageControl1Change(int index)
 
 void TCDSetup::bSaveClick()
 {
-    m_settings.ListBox.clear();
-    for (int i = 0; i < ListBox->count(); ++i)
-        m_settings.ListBox << ListBox->item(i)->text();
     if (ReportRegistryError(m_settings.WriteRegistry()))
         return;
     accept();
@@ -845,58 +831,6 @@ void TCDSetup::bEntfernenClick()
         return;
     QFile::remove(TemplatePathOf(selected));
     LoadFileList();
-}
-
-// Addresses
-
-void TCDSetup::UpdateAddressButtons()
-{
-    bNeu->setEnabled(!eUrl->text().isEmpty());
-    bAendern->setEnabled(!ListBox->selectedItems().isEmpty());
-}
-
-void TCDSetup::eUrlChange()
-{
-    UpdateAddressButtons();
-}
-
-void TCDSetup::ListBoxClick()
-{
-    if (QListWidgetItem *item = ListBox->currentItem())
-        eUrl->setText(item->text());
-}
-
-void TCDSetup::bNeuClick()
-{
-    if (!eUrl->text().isEmpty())
-        ListBox->addItem(eUrl->text());
-    eUrl->setFocus();
-}
-
-void TCDSetup::bAendernClick()
-{
-    const auto selected = ListBox->selectedItems();
-    if (!selected.isEmpty()) {
-        selected.constFirst()->setText(eUrl->text());
-        ListBox->sortItems();
-    }
-    eUrl->setFocus();
-}
-
-void TCDSetup::bLoeschenClick()
-{
-    const auto selected = ListBox->selectedItems();
-    if (!selected.isEmpty())
-        delete selected.constFirst();
-    eUrl->clear();
-    eUrl->setFocus();
-}
-
-void TCDSetup::bAlleLoeschenClick()
-{
-    ListBox->clear();
-    eUrl->clear();
-    eUrl->setFocus();
 }
 
 void installSettingsHook()

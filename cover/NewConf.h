@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace lum {
 
+class AddressListEditor;
 class TEtuiMain;
 
 // One label on a preview sheet: an outline (with or without frame and fold lines) or a
@@ -124,12 +125,6 @@ private:
     void bVSpeichernClick();
     void bAktualisierenClick();
     void bEntfernenClick();
-    void eUrlChange();
-    void ListBoxClick();
-    void bNeuClick();
-    void bAendernClick();
-    void bLoeschenClick();
-    void bAlleLoeschenClick();
 
     void BuildControls();
     QRect scaled(const QRect &design) const;
@@ -141,13 +136,13 @@ private:
     QWidget *sheet(QWidget *page, bool portrait, QPoint at);
     void UpdatePreviews();
     void UpdateFoldEnabling();
-    void UpdateAddressButtons();
     bool ReportRegistryError(const CoverRegistryError &error);
     QString FolderDialog(const QString &title, const QString &start);
     QString TemplatePathOf(int index) const;
 
     TEtuiMain &m_window;
     CoverSettings m_settings;
+    AddressListEditor *m_addresses = nullptr;
     double m_scale = 1.0;
     bool m_showing = false;   // ShowSettings is putting values into the controls
     bool m_activated = false;

@@ -12,6 +12,18 @@ namespace {
 
 QImage sourcePixels(const CoverPicture &picture, QSize size, QString *error)
 {
+    if (!picture.slot.isNull()) {
+        const int side = std::max(size.width(), size.height());
+        QImage image = picture.slot.imageFor(QSize(side * 2, side * 2));
+        if (!image.isNull() && (image.width() < size.width() || image.height() < size.height())
+            && image.size() != picture.slot.size())
+            image = picture.slot.imageFor(picture.slot.size());
+        if (!image.isNull())
+            return image;
+        if (error)
+            *error = QStringLiteral("the slot's picture cannot be decoded any more");
+        return picture.slot.screenImage();
+    }
     if (!picture.path.isEmpty()) {
         // A box twice the target's longer side still covers the target for pictures up to
         // 2:1 and keeps a huge file from being decoded at full size for a small label.

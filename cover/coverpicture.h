@@ -4,16 +4,18 @@
 #include <QSize>
 #include <QString>
 
+#include "cover/coverslots.h"
+
 namespace lum {
 
-// A slot's picture as printing needs it. A picture loaded from a file is read again from
-// that file at full quality, so the printer gets every pixel the file has and not the
-// screen-sized copy a slot may hold; a pasted picture has no file and prints from image.
+// A picture as printing needs it: decoded again at full quality for the size it is printed
+// at, so the printer gets every pixel the file has and not the screen-sized copy a slot shows.
 struct CoverPicture {
-    QString path;   // the file the slot's picture came from; empty for a pasted picture
-    QImage image;   // what the slot holds; used when there is no file or it cannot be read
+    SlotPicture slot;  // a slot's picture (it keeps its file's bytes for full quality)
+    QString path;      // or a file read afresh (the command line)
+    QImage image;      // or a picture without file; also the fallback when a file fails
 
-    bool isNull() const { return path.isEmpty() && image.isNull(); }
+    bool isNull() const { return slot.isNull() && path.isEmpty() && image.isNull(); }
 };
 
 // The picture stretched to exactly size (proportions not kept, as a slot shows it), with an

@@ -1,3 +1,3 @@
-#include "cover/batchprint.h"
+#include "cover/coverapp.h"
 
-int main(int argc, char **argv) { return lum::batchPrintMain(argc, argv); }
+int main(int argc, char **argv) { return lum::runCover(argc, argv); }

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/dialogrunner.h"
 #include "platform/screen.h"
 
 namespace lum {
@@ -92,7 +93,7 @@ FolderBrowser::FolderBrowser(const QString &title, const QString &rootFolder, co
 
 bool FolderBrowser::choose()
 {
-    return exec() == QDialog::Accepted && tvOrdner->currentItem();
+    return runDialog(*this) == QDialog::Accepted && tvOrdner->currentItem();
 }
 
 QString FolderBrowser::chosenFolder() const

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every modal dialog of the suite is run through runDialog, so that tests can script what
-// the user does in it.
+// Every modal dialog of the suite's programs is run through runDialog, so that tests can
+// script what the user does in it, as setMessageHandler does for message boxes.
 
 #include <functional>
 
@@ -9,10 +9,11 @@ class QDialog;
 
 namespace lum {
 
-// Runs dialog modally (QDialog::exec unless replaced) and returns its result code.
+// Shows dialog modally and returns its result code (QDialog::exec, or the runner's answer).
 int runDialog(QDialog &dialog);
 
-// Replaces how dialogs are run; an empty function restores exec.
+// Replaces exec for every later runDialog; the runner gets the dialog set up and ready and
+// returns the result code it would have closed with. An empty function restores exec.
 using DialogRunner = std::function<int(QDialog &dialog)>;
 void setDialogRunner(DialogRunner runner);
 

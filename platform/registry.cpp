@@ -1,11 +1,18 @@
 #include "platform/registry.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QThread>
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -19,6 +26,42 @@ const QString kRegedit4 = QStringLiteral("REGEDIT4");
 const QString kVersion5 = QStringLiteral("Windows Registry Editor Version 5.00");
 // Long enough for a slow disk, short enough that a hung writer does not hang the caller.
 constexpr int kLockTimeoutMs = 10000;
+
+// An exclusive lock on a file beside the store, held as long as the object lives. The
+// system drops it when the holder ends in any way, so a killed writer never leaves a lock
+// behind. The lock file itself stays: removing it would let two writers lock different files.
+class StoreLock {
+public:
+    explicit StoreLock(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+    bool lock(int timeoutMs)
+    {
+        if (m_fd < 0)
+            return false;
+        QDeadlineTimer deadline(timeoutMs);
+        int pause = 1;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            QThread::msleep(pause);
+            pause = std::min(pause * 2, 20);
+        }
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -494,10 +537,19 @@ RegCommitResult RegistryKey::commit()
         result.error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
         return result;
     }
-    QLockFile lock(m_file + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockTimeoutMs)) {
+    StoreLock lock(m_file + QStringLiteral(".lock"));
+    if (!lock.lock(kLockTimeoutMs)) {
         result.error = QStringLiteral("the store %1 stays locked").arg(m_file);
         return result;
+    }
+
+    // Temporary files of writers that were killed before their rename; under the lock no
+    // other writer can be using one.
+    const QString base = info.fileName();
+    for (const QString &name : QDir(info.absolutePath()).entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+        const QString tail = name.mid(base.size() + 1);
+        if (std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            QFile::remove(info.absolutePath() + QLatin1Char('/') + name);
     }
 
     QFile f(m_file);

@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include <cmath>
+
 #include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QGuiApplication>
@@ -43,6 +45,21 @@ double screenPixelsPerInch()
     QScreen *screen = primary();
     const double ppi = screen ? screen->logicalDotsPerInch() : 0.0;
     return ppi > 0 ? ppi : 96.0;
+}
+
+double screenFactorFor(double pixelsPerInch)
+{
+    return pixelsPerInch > 0 ? pixelsPerInch / 96.0 : 1.0;
+}
+
+double defaultScreenFactor()
+{
+    return screenFactorFor(screenPixelsPerInch());
+}
+
+int scaledGap(int n, double factor)
+{
+    return int(std::trunc(n * factor));
 }
 
 bool screenLargeEnough(QSize screen)

@@ -9,6 +9,13 @@ namespace lum {
 QSize screenSize();
 double screenPixelsPerInch();
 
+// Designed sizes are at 96 pixels per inch: the screen factor is pixels per inch / 96 (1 for
+// an unknown value), and every layout gap of n designed pixels is trunc(n * factor).
+double screenFactorFor(double pixelsPerInch);
+// The factor of the primary screen.
+double defaultScreenFactor();
+int scaledGap(int n, double factor);
+
 // The smallest screen the programs accept.
 constexpr QSize kMinimumScreen{800, 600};
 bool screenLargeEnough(QSize screen);

@@ -2,17 +2,16 @@
 
 // The viewer's dialogs as the main window calls them. Each call returns after the modal
 // dialog has closed. The main window turns its title bar inactive before and active after.
-
-#include <functional>
+// Every dialog runs through runDialog (platform/dialogrunner.h), which tests script.
 
 #include <QRect>
 #include <QString>
 
 #include "common/series.h"
 #include "platform/dialogrunner.h"
+#include "platform/shelllist.h"
 #include "viewer/slideshow.h"
 
-class QDialog;
 class QWidget;
 
 namespace lum {
@@ -20,7 +19,7 @@ namespace lum {
 struct ViewerConfig;
 
 // The series open dialog's view mode, kept for the run.
-enum class OpenViewMode { LargeIcons, SmallIcons, List, Details };
+using OpenViewMode = ListViewStyle;
 
 struct OpenDialogState {
     OpenViewMode viewMode = OpenViewMode::List;
@@ -55,8 +54,5 @@ void showProgramInformation(QWidget *parent);
 // Does nothing when the configuration has no user information.
 void showUserInformation(QWidget *parent);
 bool userInformationExists();
-
-// Every dialog above is run through lum::runDialog (platform/dialogrunner.h), so that tests
-// can script what the user does.
 
 } // namespace lum

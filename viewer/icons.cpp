@@ -1,25 +1,13 @@
 #include "viewer/icons.h"
 
-#include <cmath>
-
-#include <QApplication>
-#include <QHash>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-#include <QStyle>
-#include <QStyleOption>
+
+#include "platform/glyphicon.h"
 
 namespace lum {
 
 namespace {
-
-struct Colours {
-    QColor main;
-    QColor accent;
-    QColor light;
-};
 
 void triangle(QPainter &p, QPointF a, QPointF b, QPointF c)
 {
@@ -32,7 +20,7 @@ void triangle(QPainter &p, QPointF a, QPointF b, QPointF c)
 }
 
 // Draws into the unit square [0,24] x [0,24]; the painter is scaled by the caller.
-void drawGlyph(QPainter &p, ViewerIcon kind, const Colours &c)
+void drawGlyph(QPainter &p, ViewerIcon kind, const GlyphColours &c)
 {
     const QPen outline(c.main, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(outline);
@@ -185,94 +173,11 @@ void drawGlyph(QPainter &p, ViewerIcon kind, const Colours &c)
     }
 }
 
-const Colours kNormal{QColor(40, 40, 40), QColor(30, 90, 170), QColor(235, 235, 225)};
-const Colours kDisabled{QColor(150, 150, 150), QColor(170, 170, 170), QColor(225, 225, 225)};
-const Colours kHot{QColor(0, 0, 0), QColor(20, 130, 230), QColor(255, 255, 240)};
-
-QPixmap render(ViewerIcon kind, QSize logical, double ratio, const Colours &c)
-{
-    QPixmap pm(QSize(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio))));
-    pm.fill(Qt::transparent);
-    pm.setDevicePixelRatio(ratio);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(logical.width() / 24.0, logical.height() / 24.0);
-    drawGlyph(p, kind, c);
-    return pm;
-}
-
-// Draws each image when it is first asked for, at the size and pixel ratio asked for: a
-// window shows only a few of the states and sizes an icon offers, and drawing them all
-// up front was most of the time it took to build the main window.
-class GlyphEngine : public QIconEngine {
-public:
-    GlyphEngine(ViewerIcon kind, int size)
-        : m_kind(kind), m_size(size)
-    {
-    }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
-    {
-        // Never larger than designed, like an icon made of pixmaps of the designed size.
-        const QSize designed(m_size, m_size);
-        return designed.boundedTo(size).isEmpty() ? QSize() : designed.scaled(designed.boundedTo(size), Qt::KeepAspectRatio);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(m_size, m_size)}; }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        const QSize logical = actualSize(size, mode, state);
-        if (logical.isEmpty())
-            return {};
-        const QString key = QStringLiteral("%1x%2@%3/%4").arg(logical.width()).arg(logical.height()).arg(scale).arg(int(mode));
-        const auto found = m_cache.constFind(key);
-        if (found != m_cache.constEnd())
-            return *found;
-        QPixmap pm;
-        switch (mode) {
-        case QIcon::Disabled: pm = render(m_kind, logical, scale, kDisabled); break;
-        case QIcon::Active: pm = render(m_kind, logical, scale, kHot); break;
-        case QIcon::Normal: pm = render(m_kind, logical, scale, kNormal); break;
-        case QIcon::Selected:
-            // As for an icon without its own selected image: the style derives it.
-            pm = render(m_kind, logical, scale, kNormal);
-            if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-                QStyleOption opt(0);
-                opt.palette = QGuiApplication::palette();
-                pm = QApplication::style()->generatedIconPixmap(QIcon::Selected, pm, &opt);
-            }
-            break;
-        }
-        m_cache.insert(key, pm);
-        return pm;
-    }
-
-    QIconEngine *clone() const override { return new GlyphEngine(m_kind, m_size); }
-    QString key() const override { return QStringLiteral("lum::GlyphEngine"); }
-
-private:
-    ViewerIcon m_kind;
-    int m_size;
-    QHash<QString, QPixmap> m_cache;
-};
-
 } // namespace
 
 QIcon viewerIcon(ViewerIcon kind, int size)
 {
-    return QIcon(new GlyphEngine(kind, size));
+    return glyphIcon([kind](QPainter &p, const GlyphColours &c) { drawGlyph(p, kind, c); }, size);
 }
 
 QImage noPictureSymbol(int size, double devicePixelRatio)

@@ -34,7 +34,7 @@ bool loadViewerConfig(ViewerConfig &config, const QString &programFolder, const 
                       QSize screen, double ppi)
 {
     config = ViewerConfig();
-    config.ScreenFactor = ppi > 0 ? ppi / 96.0 : 1.0;
+    config.ScreenFactor = screenFactorFor(ppi);
 
     if (!screenLargeEnough(screen)) {
         viewerError(screenTooSmallText());
@@ -107,11 +107,6 @@ void playStartSound(const ViewerConfig &config)
 {
     if (!config.StartSound.isEmpty())
         playSoundAsync(config.StartSound);
-}
-
-int scaledGap(int n, double factor)
-{
-    return int(std::trunc(n * factor));
 }
 
 int scaledGap(const ViewerConfig &config, int n)

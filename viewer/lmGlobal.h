@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "common/projectfile.h"
+#include "platform/screen.h"
 
 namespace lum {
 
@@ -61,9 +62,7 @@ QIcon programIcon(const ViewerConfig &config, const QIcon &current);
 // Plays the start sound, if there is one; returns at once.
 void playStartSound(const ViewerConfig &config);
 
-// trunc(n * ScreenFactor), the rule for every layout gap.
+// trunc(n * ScreenFactor), the rule for every layout gap (scaledGap in platform/screen.h).
 int scaledGap(const ViewerConfig &config, int n);
-// The same rule for a given factor.
-int scaledGap(int n, double factor);
 
 } // namespace lum

@@ -17,6 +17,8 @@
 #include <QTreeView>
 
 #include "common/messages.h"
+#include "common/masks.h"
+#include "platform/shelllist.h"
 #include "viewer/openlist.h"
 
 namespace lum {
@@ -81,31 +83,14 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
     }
     pnlAnsicht->adjustSize();
 
-    m_model = new OpenListModel(this);
-    slDateiliste = new QStackedWidget(c);
+    m_model = new ShellListModel(this);
+    slDateiliste = new ShellListView(m_model, screenFactor, c);
     slDateiliste->setObjectName(QStringLiteral("slDateiliste"));
-    lvSymbole = new QListView(slDateiliste);
+    lvSymbole = slDateiliste->iconView();
     lvSymbole->setObjectName(QStringLiteral("lvSymbole"));
-    lvSymbole->setModel(m_model);
-    lvSymbole->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvSymbole->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvSymbole->setResizeMode(QListView::Adjust);
-    lvSymbole->setMovement(QListView::Static);
-    lvSymbole->setWrapping(true);
-    tvDetails = new QTreeView(slDateiliste);
+    tvDetails = slDateiliste->detailsView();
     tvDetails->setObjectName(QStringLiteral("tvDetails"));
-    tvDetails->setModel(m_model);
-    tvDetails->setRootIsDecorated(false);
-    tvDetails->setItemsExpandable(false);
-    tvDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvDetails->setSelectionMode(QAbstractItemView::SingleSelection);
-    tvDetails->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tvDetails->setAllColumnsShowFocus(true);
-    // Both views show the same selection, so a view switch keeps the chosen file.
-    m_selection = lvSymbole->selectionModel();
-    tvDetails->setSelectionModel(m_selection);
-    slDateiliste->addWidget(lvSymbole);
-    slDateiliste->addWidget(tvDetails);
+    m_selection = slDateiliste->selectionModel();
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lvSymbole), static_cast<QAbstractItemView *>(tvDetails)})
         v->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -179,8 +164,7 @@ int TfrmOeffnen::selectedSeries() const
 
 int TfrmOeffnen::currentRow() const
 {
-    const QModelIndexList rows = m_selection->selectedIndexes();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return slDateiliste->currentRow();
 }
 
 QString TfrmOeffnen::selectedFileName() const
@@ -192,59 +176,24 @@ QString TfrmOeffnen::selectedFileName() const
 void TfrmOeffnen::setViewMode(OpenViewMode mode)
 {
     m_viewMode = mode;
-    if (mode != OpenViewMode::Details) {
-        const bool large = mode == OpenViewMode::LargeIcons;
-        lvSymbole->setViewMode(large ? QListView::IconMode : QListView::ListMode);
-        // Small icons fill rows, the list fills columns, as the desktop's list views do.
-        lvSymbole->setFlow(mode == OpenViewMode::List ? QListView::TopToBottom : QListView::LeftToRight);
-        lvSymbole->setWordWrap(large);
-        lvSymbole->setMovement(QListView::Static);
-        lvSymbole->setWrapping(true);
-        lvSymbole->setResizeMode(QListView::Adjust);
-        updateGrid();
-    }
-    slDateiliste->setCurrentWidget(mode == OpenViewMode::Details ? static_cast<QWidget *>(tvDetails) : lvSymbole);
+    slDateiliste->setViewStyle(mode);
     QToolButton *button = mode == OpenViewMode::LargeIcons ? sbGrosseSymbole
                           : mode == OpenViewMode::SmallIcons ? sbKleineSymbole
                           : mode == OpenViewMode::List       ? sbListe
                                                              : sbDetails;
     button->setChecked(true);
-    const QModelIndex current = m_selection->currentIndex();
-    if (current.isValid())
-        static_cast<QAbstractItemView *>(slDateiliste->currentWidget())->scrollTo(current);
-}
-
-void TfrmOeffnen::updateGrid()
-{
-    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
-    const QFontMetrics fm = lvSymbole->fontMetrics();
-    if (m_viewMode == OpenViewMode::LargeIcons) {
-        lvSymbole->setIconSize(QSize(large, large));
-        lvSymbole->setGridSize(QSize(gap(75), large + 2 * fm.height() + gap(10)));
-        return;
-    }
-    // One width for every entry, wide enough for the longest name.
-    int text = fm.horizontalAdvance(QLatin1Char('M')) * 8;
-    for (int i = 0; i < m_model->count(); ++i)
-        text = std::max(text, fm.horizontalAdvance(m_model->entry(i).name));
-    text = std::min(text, gap(400));
-    lvSymbole->setIconSize(QSize(small, small));
-    lvSymbole->setGridSize(QSize(small + text + gap(16), std::max(small, fm.height()) + gap(4)));
 }
 
 void TfrmOeffnen::fill()
 {
     const int s = icSuchenIn->currentIndex();
     if (s >= 0 && s < m_series.size())
-        m_model->setSource(m_series.at(s).folder, m_series.at(s).mask);
+        m_model->setSource(m_series.at(s).folder, splitMask(m_series.at(s).mask));
     else
-        m_model->setSource(QString(), QString());
+        m_model->setSource(QString(), {});
     applyColumnWidths();
-    updateGrid();
     if (m_model->count() > 0) {
-        const QModelIndex first = m_model->index(0, 0);
-        m_selection->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        slDateiliste->selectRow(0);
     } else {
         slDateilisteSelectionChange();
     }

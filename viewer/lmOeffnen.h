@@ -14,7 +14,6 @@ class QItemSelectionModel;
 class QLabel;
 class QListView;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
 class QTreeView;
 class QAction;
@@ -22,7 +21,8 @@ class QModelIndex;
 
 namespace lum {
 
-class OpenListModel;
+class ShellListModel;
+class ShellListView;
 
 enum class OpenMode { Pictures, OtherFiles };
 
@@ -38,7 +38,7 @@ public:
     QString selectedFileName() const;
     OpenViewMode viewMode() const { return m_viewMode; }
     void setViewMode(OpenViewMode mode);
-    const OpenListModel &fileList() const { return *m_model; }
+    const ShellListModel &fileList() const { return *m_model; }
 
     // Enter, double-click, the visible "Öffnen" button and the default context entry.
     void openAction();
@@ -50,7 +50,7 @@ public:
     QToolButton *sbKleineSymbole = nullptr;
     QToolButton *sbListe = nullptr;
     QToolButton *sbDetails = nullptr;
-    QStackedWidget *slDateiliste = nullptr;
+    ShellListView *slDateiliste = nullptr;
     QListView *lvSymbole = nullptr;   // large icons, small icons and list
     QTreeView *tvDetails = nullptr;   // details
     QLabel *lblStatuszeile = nullptr;
@@ -81,12 +81,11 @@ private:
     void fill();
     int currentRow() const;
     void applyColumnWidths();
-    void updateGrid();
 
     OpenMode m_mode;
     OpenViewMode m_viewMode = OpenViewMode::List;
     const SeriesList m_series;
-    OpenListModel *m_model = nullptr;
+    ShellListModel *m_model = nullptr;
     QItemSelectionModel *m_selection = nullptr;
     QButtonGroup *m_viewButtons = nullptr;
 };

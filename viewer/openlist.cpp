@@ -1,122 +1,10 @@
 #include "viewer/openlist.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include <QDir>
-#include <QFileIconProvider>
-#include <QFileInfo>
-#include <QHash>
-#include <QLocale>
-#include <QMimeDatabase>
-
-#include "platform/filesearch.h"
-#include "platform/winpath.h"
-#include "viewer/filelist.h"
-#include "viewer/viewerdialog.h"
+#include "platform/screen.h"
 
 namespace lum {
-
-namespace {
-
-const QLocale &germanLocale()
-{
-    static const QLocale locale(QLocale::German, QLocale::Germany);
-    return locale;
-}
-
-} // namespace
-
-OpenListModel::OpenListModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void OpenListModel::setSource(const QString &folder, const QString &mask)
-{
-    beginResetModel();
-    m_folder = withTrailingSlash(folder);
-    m_entries.clear();
-    QList<FoundFile> found;
-    if (!m_folder.isEmpty())
-        found = findFiles(m_folder, splitMask(mask));
-    // The order the main window pages through, so that the file after the chosen one is the
-    // one shown next.
-    sortByName(found);
-    m_entries.reserve(found.size());
-    for (const FoundFile &f : std::as_const(found)) {
-        OpenListEntry e;
-        e.name = f.name;
-        e.size = f.size;
-        e.modified = QFileInfo(m_folder + f.name).lastModified();
-        m_entries.append(e);
-    }
-    endResetModel();
-    emit filled();
-}
-
-QString OpenListModel::fullPath(int row) const
-{
-    return m_folder + m_entries.at(row).name;
-}
-
-int OpenListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : count();
-}
-
-int OpenListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant OpenListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= count())
-        return {};
-    const OpenListEntry &e = m_entries.at(index.row());
-    if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case ColName:
-            return e.name;
-        case ColSize:
-            return openSizeText(e.size);
-        case ColType: {
-            static QMimeDatabase db;
-            return db.mimeTypeForFile(fullPath(index.row())).comment();
-        }
-        case ColModified:
-            return germanLocale().toString(e.modified, QStringLiteral("dd.MM.yyyy HH:mm"));
-        }
-    } else if (role == Qt::DecorationRole && index.column() == ColName) {
-        // One icon per extension: the provider is slow and the icon depends on the type only.
-        static QHash<QString, QIcon> cache;
-        const QString suffix = QFileInfo(e.name).suffix().toLower();
-        auto it = cache.find(suffix);
-        if (it == cache.end()) {
-            static QFileIconProvider provider;
-            it = cache.insert(suffix, provider.icon(QFileInfo(fullPath(index.row()))));
-        }
-        return *it;
-    } else if (role == Qt::TextAlignmentRole && index.column() == ColSize) {
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-QVariant OpenListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case ColName:
-        return QStringLiteral("Name");
-    case ColSize:
-        return QStringLiteral("Größe");
-    case ColType:
-        return QStringLiteral("Typ");
-    case ColModified:
-        return QStringLiteral("Geändert am");
-    }
-    return {};
-}
 
 QString openStatusText(int count, const QString &seriesName)
 {
@@ -134,12 +22,6 @@ QList<int> openDetailsColumnWidths(int listWidth)
 {
     const int a = std::max(0, (listWidth - 30) / 10);
     return {4 * a, 2 * a, 2 * a, 2 * a};
-}
-
-QString openSizeText(qint64 bytes)
-{
-    const qint64 kb = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
-    return germanLocale().toString(kb) + QStringLiteral(" KB");
 }
 
 OpenLayout openDialogLayout(const OpenLayoutInput &in)

@@ -15,12 +15,6 @@
 
 namespace lum {
 
-double defaultScreenFactor()
-{
-    const double ppi = screenPixelsPerInch();
-    return ppi > 0 ? ppi / 96.0 : 1.0;
-}
-
 ViewerDialog::ViewerDialog(QWidget *parent, double screenFactor)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_factor(screenFactor > 0 ? screenFactor : 1.0)
 {

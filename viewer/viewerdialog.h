@@ -20,9 +20,6 @@ constexpr QColor kTitleBarActive{80, 80, 80};
 constexpr QColor kTitleBarInactive{128, 128, 128};
 constexpr int kTitleBarHeight = 20;
 
-// Pixels per inch of the primary screen divided by 96.
-double defaultScreenFactor();
-
 class ViewerDialog : public QDialog {
     Q_OBJECT
 public:

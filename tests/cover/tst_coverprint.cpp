@@ -17,7 +17,10 @@ CoverPicture picture(const QString &name)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
-    return {name, image};
+    CoverPicture p;
+    p.path = name;
+    p.image = image;
+    return p;
 }
 
 QString rect(const PrintRect &r)
@@ -240,7 +243,8 @@ void tst_CoverPrint::painterCoversThePixelsOfTheRule()
     PrintInput in = input(NoFront);
     QImage blue(3, 2, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    in.back = {{}, blue};
+    in.back = {};
+    in.back.image = blue;
     in.backLeft = 10_mm, in.backTop = 20_mm, in.backWidth = 30_mm, in.backHeight = 40_mm;
     in.backFold = 5_mm;
     {

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "creator/folderbrowser.h"
 #include "creator/lmcGlobal.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 
 using namespace lum;
@@ -64,6 +64,7 @@ void tst_LmcGlobal::init()
 void tst_LmcGlobal::cleanup()
 {
     setMessageHandler({});
+    setDialogRunner({});
 }
 
 void tst_LmcGlobal::copyFileReplaceQuestion_data()
@@ -250,10 +251,12 @@ void tst_LmcGlobal::browseRootedAtFolder()
     QVERIFY(writeBytes(root + QStringLiteral("/Info/Text.txt"), "x"));
 
     QStringList topLevel, children, preselected;
-    QTimer::singleShot(0, this, [&] {
-        auto *browser = qobject_cast<FolderBrowser *>(QApplication::activeModalWidget());
-        QVERIFY(browser);
-        QCOMPARE(browser->lblAnweisung->text(), QStringLiteral("Wählen Sie einen Ordner:"));
+    QString instruction;
+    setDialogRunner([&](QDialog &dialog) {
+        auto *browser = qobject_cast<FolderBrowser *>(&dialog);
+        if (!browser)
+            return int(QDialog::Rejected);
+        instruction = browser->lblAnweisung->text();
         for (int i = 0; i < browser->tvOrdner->topLevelItemCount(); ++i)
             topLevel << FolderBrowser::folderOf(browser->tvOrdner->topLevelItem(i));
         QTreeWidgetItem *top = browser->tvOrdner->topLevelItem(0);
@@ -262,9 +265,11 @@ void tst_LmcGlobal::browseRootedAtFolder()
         preselected << FolderBrowser::folderOf(browser->tvOrdner->currentItem());
         browser->tvOrdner->setCurrentItem(top->child(0));  // Bilder
         browser->btnOK->click();
+        return browser->result();
     });
     QString start = root + QStringLiteral("/Info/Logos/");
     QVERIFY(browseForFolder(QStringLiteral("Wählen Sie einen Ordner:"), root, start));
+    QCOMPARE(instruction, QStringLiteral("Wählen Sie einen Ordner:"));
     QCOMPARE(topLevel, QStringList{root});
     QCOMPARE(children, (QStringList{"Bilder", "Info"}));
     QCOMPARE(preselected, QStringList{root + QStringLiteral("/Info/Logos")});
@@ -276,13 +281,15 @@ void tst_LmcGlobal::browseWithoutRoot()
     QTemporaryDir dir;
     QStringList topLevel;
     QString preselected = QStringLiteral("<none>");
-    QTimer::singleShot(0, this, [&] {
-        auto *browser = qobject_cast<FolderBrowser *>(QApplication::activeModalWidget());
-        QVERIFY(browser);
+    setDialogRunner([&](QDialog &dialog) {
+        auto *browser = qobject_cast<FolderBrowser *>(&dialog);
+        if (!browser)
+            return int(QDialog::Rejected);
         for (int i = 0; i < browser->tvOrdner->topLevelItemCount(); ++i)
             topLevel << FolderBrowser::folderOf(browser->tvOrdner->topLevelItem(i));
         preselected = FolderBrowser::folderOf(browser->tvOrdner->currentItem());
         browser->btnAbbrechen->click();
+        return browser->result();
     });
     QString start = dir.filePath(QStringLiteral("gibt es nicht"));
     QVERIFY(!browseForFolder(QStringLiteral("Ordner"), QString(), start));

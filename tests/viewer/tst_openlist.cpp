@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "viewer/filelist.h"
+#include "platform/shelllist.h"
 #include "viewer/openlist.h"
 
 using namespace lum;
@@ -26,7 +27,7 @@ void makeFixture(const QString &dir, const QStringList &names)
     }
 }
 
-QStringList names(const OpenListModel &m)
+QStringList names(const ShellListModel &m)
 {
     QStringList out;
     for (int i = 0; i < m.count(); ++i)
@@ -77,15 +78,15 @@ void tst_openlist::listing()
     QFETCH(QString, mask);
     QTemporaryDir dir;
     makeFixture(dir.path(), files);
-    OpenListModel m;
-    QSignalSpy filled(&m, &OpenListModel::filled);
-    m.setSource(dir.path(), mask);  // no trailing slash: the model adds it
+    ShellListModel m;
+    QSignalSpy filled(&m, &ShellListModel::filled);
+    m.setSource(dir.path(), splitMask(mask));  // no trailing slash: the model adds it
     QTEST(names(m), "expected");
     QCOMPARE(filled.count(), 1);
     QCOMPARE(m.rowCount(), m.count());
     if (m.count() > 0) {
         QCOMPARE(m.fullPath(0), dir.path() + QLatin1Char('/') + m.entry(0).name);
-        QCOMPARE(m.data(m.index(0, OpenListModel::ColName)).toString(), m.entry(0).name);
+        QCOMPARE(m.data(m.index(0, ShellListModel::ColName)).toString(), m.entry(0).name);
     }
 }
 
@@ -93,11 +94,11 @@ void tst_openlist::missingFolderAndRefill()
 {
     QTemporaryDir dir;
     makeFixture(dir.path(), {"a.txt", "b.txt"});
-    OpenListModel m;
-    m.setSource(dir.path(), "*.*");
+    ShellListModel m;
+    m.setSource(dir.path(), {"*.*"});
     QCOMPARE(m.count(), 2);
     // Switching to a series whose folder has gone must not keep the old entries.
-    m.setSource(dir.path() + "/fehlt", "*.*");
+    m.setSource(dir.path() + "/fehlt", {"*.*"});
     QCOMPARE(m.count(), 0);
     QCOMPARE(m.rowCount(), 0);
 }
@@ -108,8 +109,8 @@ void tst_openlist::mainWindowListDiffersOnlyInEmptyFiles()
 {
     QTemporaryDir dir;
     makeFixture(dir.path(), {"b.jpg", "0:a.jpg", "C.JPG", "ärger.jpg", "bild10.jpg", "bild2.jpg", "x.png"});
-    OpenListModel m;
-    m.setSource(dir.path(), "*.jpg;*.JPG");
+    ShellListModel m;
+    m.setSource(dir.path(), splitMask("*.jpg;*.JPG"));
     QStringList mainWindow;
     for (const QString &path : buildFileList(dir.path(), "*.jpg;*.JPG"))
         mainWindow << QFileInfo(path).fileName();

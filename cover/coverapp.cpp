@@ -1,0 +1,131 @@
+#include "cover/coverapp.h"
+
+#include <exception>
+#include <new>
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QUrl>
+
+#include "cover/batchprint.h"
+#include "cover/coverhooks.h"
+#include "cover/Unit1.h"
+#include "cover/systemprinters.h"
+#include "platform/messagebox.h"
+#include "platform/singleinstance.h"
+
+namespace lum {
+
+namespace {
+
+void showError(const QString &text)
+{
+    MessageRequest r;
+    r.caption = QStringLiteral("Etuidruck von Tesmarin");
+    r.text = text;
+    r.icon = MsgIcon::Error;
+    showMessage(r);
+}
+
+// Qt's own dialogs (file list, printer setup) in German, whatever the host's language, when
+// the translations are installed.
+void installGermanTranslations(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
+
+QByteArray encodeFiles(const QStringList &files)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << files;
+    return bytes;
+}
+
+QStringList decodeFiles(const QByteArray &bytes)
+{
+    QStringList files;
+    QDataStream in(bytes);
+    in >> files;
+    return in.status() == QDataStream::Ok ? files : QStringList();
+}
+
+} // namespace
+
+CoverApplication::CoverApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
+
+bool CoverApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc &) {
+        showError(QStringLiteral("Für diesen Befehl reicht der Arbeitsspeicher nicht."));
+    } catch (const std::exception &e) {
+        showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("Unbekannter Fehler."));
+    }
+    return false;
+}
+
+QStringList pictureArguments(const QStringList &arguments)
+{
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (i == 0 && a == QLatin1String("open"))
+            continue;
+        if (a.startsWith(QLatin1String("file://")))
+            files << QUrl(a).toLocalFile();
+        else if (QFileInfo(a).isFile())
+            files << QFileInfo(a).absoluteFilePath();
+    }
+    return files;
+}
+
+int runCover(int argc, char **argv)
+{
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    // Printing from the command line needs no window and no single instance.
+    if (isBatchCommand(rawArguments))
+        return batchPrintMain(argc, argv);
+
+    CoverApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Etuidruck"));
+    QApplication::setOrganizationName(QStringLiteral("Tesmarin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("etuidruck"));
+    installGermanTranslations(app);
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    SingleInstance instance(QStringLiteral("Etuidruck"));
+    if (instance.claim(encodeFiles(pictureArguments(arguments))) == SingleInstance::Role::Handed)
+        return 0;
+
+    installCoverHooks();
+    CoverSession session;
+    SystemPrinters printers;
+    TEtuiMain window(session, &printers, arguments);
+    QObject::connect(&instance, &SingleInstance::messageReceived, &window, [&window](const QByteArray &message) {
+        window.BringToFront();
+        const QStringList files = decodeFiles(message);
+        if (!files.isEmpty())
+            window.OpenFiles(files);
+    });
+    window.Start();
+    window.OpenFiles(pictureArguments(arguments));
+    return app.exec();
+}
+
+} // namespace lum

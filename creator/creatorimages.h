@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+
+namespace lum {
+
+// The wizard's image list: the desktop's icon theme where it has a fitting icon, the style's
+// standard icons otherwise.
+enum class CreatorImage {
+    Project = 0,        // project combo items, first tab
+    ImageSeries = 1,    // rows of the image-series list, second tab
+    OtherSeries = 2,    // rows of the other-files list, third tab
+    Presentation = 3,   // fourth tab
+    Internet = 4,       // fifth tab
+    Header = 5,         // picture of the header band
+};
+
+QIcon creatorImage(CreatorImage image);
+
+} // namespace lum

@@ -1,0 +1,85 @@
+#include <new>
+#include <stdexcept>
+
+#include <QTest>
+
+#include "platform/guardedapp.h"
+
+using namespace lum;
+
+namespace {
+
+class Thrower : public QObject {
+public:
+    std::function<void()> what;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            what();
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class tst_GuardedApp : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomes_data();
+    void outcomes();
+};
+
+void tst_GuardedApp::outcomes_data()
+{
+    QTest::addColumn<int>("kind");        // 0 bad_alloc, 1 runtime_error, 2 not an std::exception
+    QTest::addColumn<bool>("recovers");   // the recovery takes it
+    QTest::addColumn<bool>("goOn");       // the report lets the program go on
+    QTest::addColumn<QString>("message"); // reported, empty for none
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("recovered: nothing reported") << 0 << true << false << "" << false;
+    QTest::newRow("allocation failure reported") << 0 << false << false << "Zu wenig Arbeitsspeicher." << true;
+    QTest::newRow("error's own message, program ends") << 1 << false << false << "Lesefehler 42" << true;
+    QTest::newRow("report lets the program go on") << 1 << false << true << "Lesefehler 42" << false;
+    QTest::newRow("thrown non-exception") << 2 << false << false << "Unbekannter Ausnahmefehler." << true;
+}
+
+void tst_GuardedApp::outcomes()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, recovers);
+    QFETCH(bool, goOn);
+    auto *app = static_cast<GuardedApplication *>(QCoreApplication::instance());
+    QStringList reports;
+    QList<int> exits;
+    app->setRecovery([&](std::exception_ptr) { return recovers; });
+    app->setReport([&](const QString &message) {
+        reports << message;
+        return goOn ? GuardedApplication::Outcome::GoOn : GuardedApplication::Outcome::End;
+    });
+    app->setTerminator([&](int code) { exits << code; });
+
+    Thrower t;
+    t.what = [kind] {
+        if (kind == 0)
+            throw std::bad_alloc();
+        if (kind == 1)
+            throw std::runtime_error("Lesefehler 42");
+        throw 42;
+    };
+    QEvent e(QEvent::User);
+    QCoreApplication::sendEvent(&t, &e);  // through notify, as from an event handler
+
+    QFETCH(QString, message);
+    QCOMPARE(reports, message.isEmpty() ? QStringList() : QStringList{message});
+    QFETCH(bool, ends);
+    QCOMPARE(exits, ends ? QList<int>{EXIT_FAILURE} : QList<int>());
+}
+
+int main(int argc, char **argv)
+{
+    GuardedApplication app(argc, argv);
+    tst_GuardedApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_guardedapp.moc"
