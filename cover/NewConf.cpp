@@ -375,19 +375,19 @@ void TCDSetup::BuildControls()
     bAlleLoeschen = button(tsURL, QStringLiteral("Alle &löschen"), {314, 162, 85, 25});
 
     // 8: sizes
-    spMV = spin(tsMasse, QStringLiteral("Maße Vorderseite"), &CoverSettings::spMV, 8, 8, 110, QStringLiteral("mm2"));
+    spMV = spin(tsMasse, QStringLiteral("Maße Vorderseite"), &CoverSettings::spMV, 8, 8, 100, QStringLiteral("mm2"));
     auto *square = new QLabel(QStringLiteral("Quadratisch"), tsMasse);
-    square->setGeometry(scaled({8, 30, 110, 15}));
-    spMRB = spin(tsMasse, QStringLiteral("Breite Rückseite"), &CoverSettings::spMRB, 50, 8, 110);
-    spMRH = spin(tsMasse, QStringLiteral("Höhe Rückseite"), &CoverSettings::spMRH, 78, 8, 110);
-    spMKB = spin(tsMasse, QStringLiteral("Knickhilfe Rücks."), &CoverSettings::spMKB, 106, 8, 110);
-    spMCD = spin(tsMasse, QStringLiteral("Maße CD"), &CoverSettings::spMCD, 148, 8, 110, QStringLiteral("mm D"));
-    spMDB = spin(tsMasse, QStringLiteral("Breite Doppelseite"), &CoverSettings::spMDB, 8, 208, 110);
-    spMDH = spin(tsMasse, QStringLiteral("Höhe Doppelseite"), &CoverSettings::spMDH, 36, 208, 110);
-    spMDVDB = spin(tsMasse, QStringLiteral("Breite DVD"), &CoverSettings::spMDVDB, 78, 208, 110);
-    spMDVDH = spin(tsMasse, QStringLiteral("Höhe DVD"), &CoverSettings::spMDVDH, 106, 208, 110);
-    spMVHSB = spin(tsMasse, QStringLiteral("Breite VHS"), &CoverSettings::spMVHSB, 148, 208, 110);
-    spMVHSH = spin(tsMasse, QStringLiteral("Höhe VHS"), &CoverSettings::spMVHSH, 176, 208, 110);
+    square->setGeometry(scaled({8, 30, 100, 15}));
+    spMRB = spin(tsMasse, QStringLiteral("Breite Rückseite"), &CoverSettings::spMRB, 50, 8, 100);
+    spMRH = spin(tsMasse, QStringLiteral("Höhe Rückseite"), &CoverSettings::spMRH, 78, 8, 100);
+    spMKB = spin(tsMasse, QStringLiteral("Knickhilfe Rücks."), &CoverSettings::spMKB, 106, 8, 100);
+    spMCD = spin(tsMasse, QStringLiteral("Maße CD"), &CoverSettings::spMCD, 148, 8, 100, QStringLiteral("mm D"));
+    spMDB = spin(tsMasse, QStringLiteral("Breite Doppelseite"), &CoverSettings::spMDB, 8, 212, 100);
+    spMDH = spin(tsMasse, QStringLiteral("Höhe Doppelseite"), &CoverSettings::spMDH, 36, 212, 100);
+    spMDVDB = spin(tsMasse, QStringLiteral("Breite DVD"), &CoverSettings::spMDVDB, 78, 212, 100);
+    spMDVDH = spin(tsMasse, QStringLiteral("Höhe DVD"), &CoverSettings::spMDVDH, 106, 212, 100);
+    spMVHSB = spin(tsMasse, QStringLiteral("Breite VHS"), &CoverSettings::spMVHSB, 148, 212, 100);
+    spMVHSH = spin(tsMasse, QStringLiteral("Höhe VHS"), &CoverSettings::spMVHSH, 176, 212, 100);
     cbMVorlagen = check(tsMasse, QStringLiteral("Maße in &Vorlagen speichern"), &CoverSettings::cbMVorlagen,
                         {8, 190, 190, 17}, QStringLiteral("Sollen die Maße auch in den Vorlagen gespeichert ?"));
     bStandard = button(tsMasse, QStringLiteral("S&tandard Werte"), {8, 214, 110, 25});

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -80,6 +81,7 @@ private slots:
     void cancelAfterLoadingATemplateStoresNothing();
     void saveStoresTheDialogsValues();
     void testPrintIntoAPdf();
+    void helpAndInformation();
 };
 
 void tst_CoverDialogs::init()
@@ -362,6 +364,31 @@ void tst_CoverDialogs::testPrintIntoAPdf()
         utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
     QVERIFY(bytes.contains("/Title (" + utf16 + ")"));
     dialog.reject();
+}
+
+void tst_CoverDialogs::helpAndInformation()
+{
+    User user;
+    installCoverHooks();
+    Window w;
+    QCOMPARE(helpFile(), QCoreApplication::applicationDirPath() + "/Help/Help.htm");
+
+    // The counter window shows the stored count, else the one in memory.
+    int shown = 0;
+    QString text;
+    setDialogRunner([&](QDialog &d) {
+        ++shown;
+        if (auto *f = qobject_cast<TForm3 *>(&d))
+            text = f->Panel1->text();
+        return int(QDialog::Accepted);
+    });
+    coverHooks().printCounterWindow(w.main);
+    QCOMPARE(text, QString("Sie haben inzwischen 0 mal gedruckt"));
+    user.set("AnzPrint", 12);
+    coverHooks().printCounterWindow(w.main);
+    QCOMPARE(text, QString("Sie haben inzwischen 12 mal gedruckt"));
+    coverHooks().informationWindow(w.main);
+    QCOMPARE(shown, 3);
 }
 
 QTEST_MAIN(tst_CoverDialogs)
