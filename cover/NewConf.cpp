@@ -22,7 +22,6 @@
 #include "cover/coverprinting.h"
 #include "cover/labtemplate.h"
 #include "cover/systemprinters.h"
-#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 
 namespace lum {
@@ -566,7 +565,7 @@ QString TCDSetup::FolderDialog(const QString &title, const QString &start)
         dialog.setDirectory(QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runCoverDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
@@ -802,7 +801,7 @@ void TCDSetup::bVSpeichernClick()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
-    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runCoverDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveFileVariables(dialog.selectedFiles().constFirst());
     LoadFileList();
@@ -837,7 +836,7 @@ void installSettingsHook()
 {
     coverHooks().settingsDialog = [](TEtuiMain &window) {
         TCDSetup dialog(window);
-        runDialog(dialog);
+        runCoverDialog(dialog);
     };
 }
 

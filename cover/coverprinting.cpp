@@ -10,7 +10,6 @@
 #include "cover/Unit1.h"
 #include "cover/coversettings.h"
 #include "cover/systemprinters.h"
-#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 
 namespace lum {
@@ -87,7 +86,7 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setMinMax(1, 1);
-        if (runDialog(dialog) != QDialog::Accepted)
+        if (runCoverDialog(dialog) != QDialog::Accepted)
             return;
     }
     const CoverPrintResult r = runPrintJob(parent, printer, page, test, printInputFor(window, settings));
