@@ -81,9 +81,10 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
     if (settings.cbSelPrinter) {
         printer.setCopyCount(1);
         QPrintDialog dialog(&printer, parent);
+        // The choices the dialog has always offered; the page is one page whatever is chosen.
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setMinMax(1, 1);
         if (runCoverDialog(dialog) != QDialog::Accepted)

@@ -107,11 +107,15 @@ ppd etui-margins 300 10 30 575 802 >"$root/etui-margins.ppd"
 cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" &
 cupsd_pid=$!
 export CUPS_SERVER="$root/cups.sock"
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# lpstat -r exits 0 either way; only its words tell.
+running() { [ -S "$root/cups.sock" ] && lpstat -r 2>/dev/null | grep -qx 'scheduler is running'; }
+for _ in $(seq 300); do
+  running && break
   sleep 0.1
 done
-lpstat -r >/dev/null
+if ! running; then
+  echo "cupsd did not start"; tail -20 "$root/log/error_log" 2>/dev/null; exit 1
+fi
 lpadmin -p etui-pdf -E -v "file://$root/out/etui-pdf.pdf" -P "$root/etui-pdf.ppd" 2>/dev/null
 lpadmin -p etui-margins -E -v "file://$root/out/etui-margins.pdf" -P "$root/etui-margins.ppd" 2>/dev/null
 lpadmin -d etui-pdf 2>/dev/null
