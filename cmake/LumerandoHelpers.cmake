@@ -13,12 +13,13 @@ endfunction()
 
 # lum_qt_tests(LABEL <label> TESTS <names...> DEPS <libs...>)
 # Each name is one Qt Test program made of <name>.cpp in the calling folder, registered with
-# CTest and run headless. Tests find their samples through LUM_TEST_DATA.
+# CTest and run headless, linked with the shared test helpers (tests/support). Tests find
+# their samples through LUM_TEST_DATA.
 function(lum_qt_tests)
   cmake_parse_arguments(ARG "" "LABEL" "TESTS;DEPS" ${ARGN})
   foreach(name IN LISTS ARG_TESTS)
     add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} lum_test_support Qt6::Test)
     target_compile_definitions(${name} PRIVATE LUM_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "cover/Unit1.h"
+#include "platform/dialogrunner.h"
 #include "cover/addresslist.h"
 #include "cover/coverprinting.h"
 #include "cover/labtemplate.h"
@@ -565,7 +566,7 @@ QString TCDSetup::FolderDialog(const QString &title, const QString &start)
         dialog.setDirectory(QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (runCoverDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
@@ -801,7 +802,7 @@ void TCDSetup::bVSpeichernClick()
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
-    if (runCoverDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveFileVariables(dialog.selectedFiles().constFirst());
     LoadFileList();
@@ -836,7 +837,7 @@ void installSettingsHook()
 {
     coverHooks().settingsDialog = [](TEtuiMain &window) {
         TCDSetup dialog(window);
-        runCoverDialog(dialog);
+        runDialog(dialog);
     };
 }
 

@@ -27,6 +27,7 @@
 #include "cover/covericons.h"
 #include "cover/filelist.h"
 #include "cover/systemprinters.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/screen.h"
@@ -41,12 +42,6 @@ const QString kCaption = QStringLiteral("Etuidruck von Tesmarin");
 
 // The font the window was designed with is 13 pixels high at 96 dpi.
 constexpr double kDesignFontHeight = 13.0;
-
-CoverDialogRunner &dialogRunner()
-{
-    static CoverDialogRunner r;
-    return r;
-}
 
 FileListChooser &fileListChooser()
 {
@@ -98,18 +93,6 @@ CoverHooks &coverHooks()
 void setFileListChooser(FileListChooser chooser)
 {
     fileListChooser() = std::move(chooser);
-}
-
-void setCoverDialogRunner(CoverDialogRunner runner)
-{
-    dialogRunner() = std::move(runner);
-}
-
-int runCoverDialog(QDialog &dialog)
-{
-    if (dialogRunner())
-        return dialogRunner()(dialog);
-    return dialog.exec();
 }
 
 // ------------------------------------------------------------------ slot widgets
@@ -195,15 +178,21 @@ void SlotPanel::mouseDoubleClickEvent(QMouseEvent *)
 
 void SlotPanel::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localPictureFiles(event->mimeData()).isEmpty()) {
+    m_dragged = localPictureFiles(event->mimeData());
+    if (!m_dragged.isEmpty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
 }
 
+void SlotPanel::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dragged.clear();
+}
+
 void SlotPanel::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!localPictureFiles(event->mimeData()).isEmpty()) {
+    if (!m_dragged.isEmpty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -211,7 +200,12 @@ void SlotPanel::dragMoveEvent(QDragMoveEvent *event)
 
 void SlotPanel::dropEvent(QDropEvent *event)
 {
-    const QStringList files = localPictureFiles(event->mimeData());
+    QStringList files = localPictureFiles(event->mimeData());
+    // When the data can no longer be had at the drop (a source that has ended already), the
+    // list read when the drag entered is the same drag's.
+    if (files.isEmpty())
+        files = m_dragged;
+    m_dragged.clear();
     if (files.isEmpty())
         return;
     event->setDropAction(Qt::CopyAction);
@@ -650,7 +644,7 @@ void TEtuiMain::FormActivate()
 
 int TEtuiMain::RunOwnWindow(QDialog &dialog)
 {
-    const int result = runCoverDialog(dialog);
+    const int result = runDialog(dialog);
     FormActivate();
     return result;
 }
@@ -899,7 +893,7 @@ void TEtuiMain::PrinterSetupCommand()
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
-    if (runCoverDialog(dialog) != QDialog::Accepted)
+    if (runDialog(dialog) != QDialog::Accepted)
         return;
     m_session.printerName = m_printers->printer().printerName();
     RegistryKey key(kCoverRegistryKey);

@@ -67,16 +67,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *) override;
     void dragEnterEvent(QDragEnterEvent *) override;
     void dragMoveEvent(QDragMoveEvent *) override;
+    void dragLeaveEvent(QDragLeaveEvent *) override;
     void dropEvent(QDropEvent *) override;
 
 private:
+    QStringList m_dragged;  // the files of the drag over the panel
     int m_side;
     TEtuiMain *m_window;
 };
 
 // What cover printing, the settings dialog and the small windows plug into the main window.
 // Every hook may be empty: the command then does nothing beyond what the window itself does
-// (the print command still counts).
+// (the print command still counts). A hook that opens a window of the program does so with
+// RunOwnWindow, so that the activation steps follow its closing; the settings command runs
+// them itself after its hook.
 struct CoverHooks {
     std::function<void(TEtuiMain &)> settingsDialog;        // modal "Einstellungen"
     std::function<void(TEtuiMain &, CoverLayout)> print;    // the page of the layout, not a test print
@@ -96,11 +100,6 @@ struct FileListState {
 };
 using FileListChooser = std::function<QStringList(QWidget *parent, int side, FileListState &state)>;
 void setFileListChooser(FileListChooser chooser);
-
-// Runs a modal window of the program (QDialog::exec unless tests replace it).
-using CoverDialogRunner = std::function<int(QDialog &dialog)>;
-void setCoverDialogRunner(CoverDialogRunner runner);
-int runCoverDialog(QDialog &dialog);
 
 // The cover designer's main window.
 class TEtuiMain : public QMainWindow {

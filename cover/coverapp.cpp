@@ -1,8 +1,5 @@
 #include "cover/coverapp.h"
 
-#include <exception>
-#include <new>
-
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +12,7 @@
 #include "cover/coverhooks.h"
 #include "cover/Unit1.h"
 #include "cover/systemprinters.h"
+#include "platform/guardedapp.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 
@@ -60,24 +58,6 @@ QStringList decodeFiles(const QByteArray &bytes)
 
 } // namespace
 
-CoverApplication::CoverApplication(int &argc, char **argv) : QApplication(argc, argv)
-{
-}
-
-bool CoverApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc &) {
-        showError(QStringLiteral("Für diesen Befehl reicht der Arbeitsspeicher nicht."));
-    } catch (const std::exception &e) {
-        showError(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        showError(QStringLiteral("Unbekannter Fehler."));
-    }
-    return false;
-}
-
 QStringList pictureArguments(const QStringList &arguments)
 {
     QStringList files;
@@ -102,7 +82,11 @@ int runCover(int argc, char **argv)
     if (isBatchCommand(rawArguments))
         return batchPrintMain(argc, argv);
 
-    CoverApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    app.setReport([](const QString &message) {
+        showError(message);
+        return GuardedApplication::Outcome::GoOn;
+    });
     QApplication::setApplicationName(QStringLiteral("Etuidruck"));
     QApplication::setOrganizationName(QStringLiteral("Tesmarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("etuidruck"));

@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "cover/Unit1.h"
+#include "platform/dialogrunner.h"
 #include "cover/coversettings.h"
 #include "cover/systemprinters.h"
 #include "platform/messagebox.h"
@@ -87,7 +88,7 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
         dialog.setMinMax(1, 1);
-        if (runCoverDialog(dialog) != QDialog::Accepted)
+        if (runDialog(dialog) != QDialog::Accepted)
             return;
     }
     const CoverPrintResult r = runPrintJob(parent, printer, page, test, printInputFor(window, settings));

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "cover/Unit1.h"
+#include "platform/dialogrunner.h"
 #include "platform/picture.h"
 
 namespace lum {
@@ -122,12 +123,15 @@ QStringList choosePictureFiles(QWidget *parent, const FileListState &state)
     if (!state.proposedName.isEmpty())
         dialog.selectFile(QFileInfo(state.proposedName).fileName());
 
+    // The preview goes right of the file list (row 1 of the dialog's grid holds the list).
     auto *preview = new Preview(&dialog);
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
-        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+        dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));
+    }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) { preview->showPicture(path); });
 
-    if (runCoverDialog(dialog) != QDialog::Accepted)
+    if (runDialog(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }

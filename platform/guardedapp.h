@@ -35,6 +35,10 @@ public:
     using Terminator = std::function<void(int exitCode)>;
     void setTerminator(Terminator t) { m_terminate = std::move(t); }
 
+    // The messages reported for a failed allocation and for something thrown that is no
+    // standard exception (defaults: exceptionMessage's).
+    void setExceptionTexts(const QString &outOfMemory, const QString &unknown);
+
     // Deals with the exception in flight as the top-level handler does.
     void handleException(std::exception_ptr error);
 
@@ -42,11 +46,14 @@ private:
     Recovery m_recovery;
     Report m_report;
     Terminator m_terminate;
+    QString m_outOfMemory;
+    QString m_unknown;
 };
 
-// What the user is told about an exception: the message of a standard exception, "Zu wenig
-// Arbeitsspeicher." for a failed allocation, "Unbekannter Ausnahmefehler." for anything
-// else that was thrown.
-QString exceptionMessage(std::exception_ptr error);
+// What the user is told about an exception: the message of a standard exception, outOfMemory
+// for a failed allocation, unknown for anything else that was thrown.
+QString exceptionMessage(std::exception_ptr error,
+                         const QString &outOfMemory = QStringLiteral("Zu wenig Arbeitsspeicher."),
+                         const QString &unknown = QStringLiteral("Unbekannter Ausnahmefehler."));
 
 } // namespace lum

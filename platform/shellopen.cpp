@@ -27,6 +27,7 @@ constexpr int kNoAssociation = 31;
 // ends; past this bound the opener therefore counts as started and runs on unwatched, as
 // anything the shell starts does. The GUI never waits longer than this.
 constexpr int kOpenerVerdictMs = 1000;
+int g_openerVerdictMs = kOpenerVerdictMs;
 // Starting a program and asking the association tables: generous, the answer is needed.
 constexpr int kQueryMs = 3000;
 
@@ -118,7 +119,7 @@ int launch(const Opener &opener, const QString &localTarget)
         delete process;
         return kNoAssociation;
     }
-    if (!process->waitForFinished(kOpenerVerdictMs)) {
+    if (!process->waitForFinished(g_openerVerdictMs)) {
         running->append(process);
         QObject::connect(process, &QProcess::finished, process, [process] {
             running->removeOne(process);
@@ -179,6 +180,11 @@ int shellOpen(const QString &target)
 void setProcessStarter(ProcessStarter s)
 {
     starter() = std::move(s);
+}
+
+void setOpenerVerdictTime(int milliseconds)
+{
+    g_openerVerdictMs = milliseconds > 0 ? milliseconds : kOpenerVerdictMs;
 }
 
 } // namespace lum

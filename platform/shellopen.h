@@ -19,4 +19,9 @@ int shellOpen(const QString &target);
 using ProcessStarter = std::function<bool(const QString &program, const QStringList &args)>;
 void setProcessStarter(ProcessStarter starter);
 
+// How long shellOpen waits for the opener to report a failure before it counts the opener
+// as started (1000 ms). Tests lengthen it, so that a machine under load cannot turn a
+// failure into a start, or shorten it; 0 or less restores the default.
+void setOpenerVerdictTime(int milliseconds);
+
 } // namespace lum

@@ -12,6 +12,7 @@
 
 #include "common/projectfile.h"
 #include "platform/screen.h"
+#include "viewer/titlebar.h"
 
 namespace lum {
 
@@ -28,8 +29,8 @@ struct ViewerConfig : ProjectConfig {
     // Screen pixels per inch / 96; each layout gap is trunc(n * ScreenFactor).
     double ScreenFactor = 1.0;
 
-    QColor TitleBarActive{80, 80, 80};
-    QColor TitleBarInactive{128, 128, 128};
+    QColor TitleBarActive = kTitleBarActive;
+    QColor TitleBarInactive = kTitleBarInactive;
 
     // Label, or "Lumerando" when Label is empty.
     QString Title = QStringLiteral("Lumerando");

@@ -14,7 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -31,6 +31,8 @@
 #include "viewer/icons.h"
 #include "viewer/lmGlobal.h"
 #include "viewer/mailto.h"
+#include "viewer/picturearea.h"
+#include "viewer/titlebar.h"
 #include "viewer/starttrace.h"
 #include "viewer/viewerapp.h"
 
@@ -38,16 +40,6 @@ namespace lum {
 
 namespace {
 
-constexpr int kTitleBarHeight = 20;
-constexpr int kButtonWidth = 68;
-constexpr int kButtonHeight = 44;
-constexpr int kDropDownExtra = 14;   // the arrow part of a drop-down button
-constexpr int kSeparatorWidth = 8;
-constexpr int kBevelWidth = 1;
-constexpr int kSeparatorLineHeight = 2;
-constexpr int kDetailsHeight = 22;
-constexpr int kTitleButtonSize = 16;
-constexpr int kNoPictureSymbolSize = 96;
 
 // Replaces each "%s" of text by the next argument, as the designed format strings read.
 QString formatS(QString text, std::initializer_list<QString> args)
@@ -67,22 +59,6 @@ QString formatS(QString text, std::initializer_list<QString> args)
 QString menuText(QString name)
 {
     return name.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-bool equalsIgnoringAsciiCase(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'A' && x <= 'Z')
-            x = char16_t(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 ViewerIcon driveViewerIcon(DriveIcon icon)
@@ -107,78 +83,6 @@ QFrame *makeSeparator(QWidget *parent, const char *name)
 
 } // namespace
 
-// The black area below the header: the fitted picture, the no-picture symbol, or nothing.
-class PictureArea : public QWidget {
-public:
-    explicit PictureArea(QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("imBild"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    std::function<void()> onDoubleClick;
-    std::function<void()> onFirstPaint;
-
-    void clear()
-    {
-        m_image = QImage();
-        m_symbol = false;
-        update();
-    }
-    void showSymbol()
-    {
-        m_image = QImage();
-        m_symbol = true;
-        update();
-    }
-    void showImage(const QImage &image, const QRect &target)
-    {
-        m_image = image;
-        m_target = target;
-        m_symbol = false;
-        update();
-    }
-    QImage image() const { return m_image; }
-    QRect target() const { return m_image.isNull() ? QRect() : m_target; }
-    bool symbolShown() const { return m_symbol; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        if (onFirstPaint) {
-            // Handed on, not run here: the paint should reach the screen first.
-            QTimer::singleShot(0, this, std::exchange(onFirstPaint, {}));
-        }
-        if (m_symbol) {
-            const QImage sym = noPictureSymbol(kNoPictureSymbolSize, devicePixelRatioF());
-            p.drawImage(QPoint((width() - kNoPictureSymbolSize) / 2, (height() - kNoPictureSymbolSize) / 2), sym);
-        } else if (!m_image.isNull()) {
-            if (!m_painted) {
-                m_painted = true;
-                traceStart("first picture painted");
-            }
-            // The image carries the device pixel ratio: at the fitted size this is a 1:1 copy.
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(m_target, m_image);
-        }
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && onDoubleClick)
-            onDoubleClick();
-    }
-
-private:
-    QImage m_image;
-    QRect m_target;
-    bool m_symbol = false;
-    bool m_painted = false;
-};
-
 TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_config(config), m_first(first), m_holdNeighbour(first != nullptr)
@@ -191,7 +95,7 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     pnlRahmen = new QFrame(this);
     pnlRahmen->setObjectName(QStringLiteral("pnlRahmen"));
     pnlRahmen->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    pnlRahmen->setLineWidth(kBevelWidth);
+    pnlRahmen->setLineWidth(kHeaderBevelWidth);
     pnlRahmen->setAutoFillBackground(true);
     imBild = new PictureArea(this);
 
@@ -258,7 +162,7 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     SetTitle(QString());
     setGeometry(QRect(QPoint(0, 0), screenSize()));
     TitleBarActive();
-    m_pictureSeries = viewerSeries(m_config.Images, m_config.ViewerFolder);
+    m_browser.setSeries(viewerSeries(m_config.Images, m_config.ViewerFolder));
     BuildSeriesMenu();
     m_otherSeries = viewerSeries(m_config.Miscellaneous, m_config.ViewerFolder);
     HideAbsentCommands();
@@ -270,7 +174,7 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     if (auto *app = qobject_cast<ViewerApplication *>(QCoreApplication::instance()))
         app->setPictureFailureHandler([this] { return ShowTooLargeState(); });
 
-    if (!m_pictureSeries.isEmpty())
+    if (!m_browser.series().isEmpty())
         OpenSeries(0, QString());
     m_first = nullptr;
 }
@@ -321,7 +225,7 @@ void TfrmMain::BuildToolbar()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(kButtonWidth, kButtonHeight);
+        b->setFixedSize(kToolButtonWidth, kToolButtonHeight);
         return b;
     };
     tbBildserie = button("tbBildserie", QStringLiteral("Bildserie"), QStringLiteral("Bildserie öffnen"), ViewerIcon::OpenSeries);
@@ -349,7 +253,7 @@ void TfrmMain::BuildToolbar()
     pmBildserien->setObjectName(QStringLiteral("pmBildserien"));
     tbBildserie->setMenu(pmBildserien);
     tbBildserie->setPopupMode(QToolButton::MenuButtonPopup);
-    tbBildserie->setFixedSize(kButtonWidth + kDropDownExtra, kButtonHeight);
+    tbBildserie->setFixedSize(kToolButtonWidth + kDropDownExtra, kToolButtonHeight);
 
     pmVerlauf = new QMenu(this);
     pmVerlauf->setObjectName(QStringLiteral("pmVerlauf"));
@@ -361,7 +265,7 @@ void TfrmMain::BuildToolbar()
     }
     tbVerlauf->setMenu(pmVerlauf);
     tbVerlauf->setPopupMode(QToolButton::MenuButtonPopup);
-    tbVerlauf->setFixedSize(kButtonWidth + kDropDownExtra, kButtonHeight);
+    tbVerlauf->setFixedSize(kToolButtonWidth + kDropDownExtra, kToolButtonHeight);
     // The history button has nothing to do but open its list.
     connect(tbVerlauf, &QToolButton::clicked, tbVerlauf, &QToolButton::showMenu);
 }
@@ -458,8 +362,9 @@ void TfrmMain::BuildContextMenu()
 void TfrmMain::BuildSeriesMenu()
 {
     const QIcon image14 = viewerIcon(ViewerIcon::SeriesPicture, 16);
-    for (int i = 0; i < m_pictureSeries.size(); ++i) {
-        QAction *a = pmBildserien->addAction(image14, menuText(m_pictureSeries.at(i).name));
+    const SeriesList &series = m_browser.series();
+    for (int i = 0; i < series.size(); ++i) {
+        QAction *a = pmBildserien->addAction(image14, menuText(series.at(i).name));
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { pmBildserienItemClick(i); });
     }
@@ -492,106 +397,94 @@ void TfrmMain::LoadProgramIcon()
 
 int TfrmMain::headerHeight() const
 {
-    return headerHeightFor(m_detailsVisible);
+    return lum::headerHeight(m_detailsVisible);
 }
 
 int TfrmMain::headerHeightFor(bool detailsVisible)
 {
-    int h = kTitleBarHeight + 2 * kButtonHeight;
-    if (detailsVisible)
-        h += kSeparatorLineHeight + kDetailsHeight;
-    return h + 2 * kBevelWidth;
+    return lum::headerHeight(detailsVisible);
 }
 
 QSize TfrmMain::startPictureArea(QSize screen, double devicePixelRatio)
 {
     // The details bar is hidden at creation.
-    const int top = headerHeightFor(false);
+    const int top = lum::headerHeight(false);
     return deviceArea(QSize(screen.width(), std::max(0, screen.height() - top)), devicePixelRatio);
 }
 
 QRect TfrmMain::pictureAreaRect() const
 {
-    const int top = headerHeight();
-    return QRect(0, top, width(), std::max(0, height() - top));
+    return currentLayout().picture;
+}
+
+HeaderLayout TfrmMain::currentLayout() const
+{
+    HeaderLayoutInput in;
+    in.window = size();
+    in.detailsVisible = m_detailsVisible;
+    in.factor = m_config.ScreenFactor;
+    in.clockWidth = lblUhrzeitDatum->width();
+    return headerLayout(in);
 }
 
 void TfrmMain::LayoutWindow()
 {
-    const int w = width();
-    pnlRahmen->setGeometry(0, 0, w, headerHeight());
-    pnlTitelleiste->setGeometry(kBevelWidth, kBevelWidth, w - 2 * kBevelWidth, kTitleBarHeight);
-    tbToolbar->setGeometry(kBevelWidth, kBevelWidth + kTitleBarHeight, w - 2 * kBevelWidth, 2 * kButtonHeight);
-    const int detailsTop = kBevelWidth + kTitleBarHeight + 2 * kButtonHeight;
-    bvlTrenner->setGeometry(kBevelWidth, detailsTop, w - 2 * kBevelWidth, kSeparatorLineHeight);
-    pnlDetails->setGeometry(kBevelWidth, detailsTop + kSeparatorLineHeight, w - 2 * kBevelWidth, kDetailsHeight);
+    lblUhrzeitDatum->adjustSize();
+    const HeaderLayout l = currentLayout();
+    pnlRahmen->setGeometry(l.frame);
+    pnlTitelleiste->setGeometry(l.titleBar);
+    tbToolbar->setGeometry(l.toolbar);
+    bvlTrenner->setGeometry(l.separatorLine);
+    pnlDetails->setGeometry(l.details);
     bvlTrenner->setVisible(m_detailsVisible);
     pnlDetails->setVisible(m_detailsVisible);
-    imBild->setGeometry(pictureAreaRect());
-    LayoutTitleBar();
+    imBild->setGeometry(l.picture);
+    PlaceTitleBar(l);
     LayoutToolbar();
-    LayoutDetails();
+    imStatus->setGeometry(l.statusIcon);
+    lblStatus->setGeometry(l.status);
+    lblDateiname->setGeometry(l.fileName);
+    pnlGroesse->setGeometry(l.size);
+    lblPosition->setGeometry(l.position);
+    PlaceFitIndicator();
 }
 
 void TfrmMain::LayoutTitleBar()
 {
-    const int w = pnlTitelleiste->width();
-    const int y = (kTitleBarHeight - kTitleButtonSize) / 2;
-    int x = w - 2 - kTitleButtonSize;
-    sbKreuz->setGeometry(x, y, kTitleButtonSize, kTitleButtonSize);
-    x -= kTitleButtonSize + 2;
-    sbProgramminformationen->setGeometry(x, y, kTitleButtonSize, kTitleButtonSize);
-    x -= kTitleButtonSize + 2;
-    sbUhrzeitDatum->setGeometry(x, y, kTitleButtonSize, kTitleButtonSize);
     lblUhrzeitDatum->adjustSize();
-    const int clockRight = x - scaledGap(m_config, 5);
-    lblUhrzeitDatum->setGeometry(clockRight - lblUhrzeitDatum->width(), 0, lblUhrzeitDatum->width(), kTitleBarHeight);
-    lblTitel->setGeometry(0, 0, std::max(0, clockRight - lblUhrzeitDatum->width()), kTitleBarHeight);
+    PlaceTitleBar(currentLayout());
+}
+
+void TfrmMain::PlaceTitleBar(const HeaderLayout &l)
+{
+    sbKreuz->setGeometry(l.close);
+    sbProgramminformationen->setGeometry(l.programInfo);
+    sbUhrzeitDatum->setGeometry(l.clock);
+    lblUhrzeitDatum->setGeometry(l.clockText);
+    lblTitel->setGeometry(l.title);
 }
 
 void TfrmMain::LayoutToolbar()
 {
     const auto place = [](const QList<QWidget *> &row, int y) {
-        int x = 0;
-        for (QWidget *c : row) {
-            if (c->isHidden())
+        QList<ToolbarItem> items;
+        for (QWidget *c : row)
+            items.append({c->width(), qobject_cast<QFrame *>(c) && !qobject_cast<QToolButton *>(c), c->isHidden()});
+        const QList<QRect> rects = toolbarRow(items, y);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (items.at(i).hidden)
                 continue;
-            if (qobject_cast<QFrame *>(c) && !qobject_cast<QToolButton *>(c)) {
-                c->setGeometry(x + 2, y + 4, kSeparatorWidth - 4, kButtonHeight - 8);
-                x += kSeparatorWidth;
-            } else {
-                c->move(x, y);
-                x += c->width();
-            }
+            if (items.at(i).separator)
+                row.at(i)->setGeometry(rects.at(i));
+            else
+                row.at(i)->move(rects.at(i).topLeft());
         }
     };
     place({tbBildserie, tbSonstige, tbSeparator1, tbErstes, tbVorheriges, tbNaechstes, tbLetztes, tbSeparator2,
            tbStoppen, tbStarten},
           0);
     place({tbVerlauf, tbSeparator3, tbHomepage, tbEMail, tbSeparator4, tbDetails, tbInfo, tbSeparator5, tbBeenden},
-          kButtonHeight);
-}
-
-void TfrmMain::LayoutDetails()
-{
-    const int w = pnlDetails->width();
-    const int h = kDetailsHeight;
-    const int iconW = h;
-    const int rest = std::max(0, w - iconW);
-    const int statusW = rest * 20 / 100;
-    const int nameW = rest * 35 / 100;
-    const int sizeW = rest * 27 / 100;
-    int x = 0;
-    imStatus->setGeometry(x, 0, iconW, h);
-    x += iconW;
-    lblStatus->setGeometry(x, 0, statusW, h);
-    x += statusW;
-    lblDateiname->setGeometry(x, 0, nameW, h);
-    x += nameW;
-    pnlGroesse->setGeometry(x, 0, sizeW, h);
-    x += sizeW;
-    lblPosition->setGeometry(x, 0, w - x, h);
-    PlaceFitIndicator();
+          kToolButtonHeight);
 }
 
 void TfrmMain::PlaceFitIndicator()
@@ -625,14 +518,7 @@ void TfrmMain::SetTitle(const QString &seriesName)
 
 void TfrmMain::TitleBarActive()
 {
-    QPalette pal = pnlTitelleiste->palette();
-    pal.setColor(QPalette::Window, m_config.TitleBarActive);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pnlTitelleiste->setPalette(pal);
-    QFont f = lblTitel->font();
-    f.setBold(true);
-    lblTitel->setFont(f);
-    lblUhrzeitDatum->setFont(f);
+    paintTitleBar(pnlTitelleiste, {lblTitel, lblUhrzeitDatum}, true, m_config.TitleBarActive, m_config.TitleBarInactive);
     LayoutTitleBar();
     // Back from a modal window: the main window takes the keyboard again, also where no
     // window manager hands the focus back, so that its shortcuts keep working.
@@ -642,56 +528,45 @@ void TfrmMain::TitleBarActive()
 
 void TfrmMain::TitleBarInactive()
 {
-    QPalette pal = pnlTitelleiste->palette();
-    pal.setColor(QPalette::Window, m_config.TitleBarInactive);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pnlTitelleiste->setPalette(pal);
-    QFont f = lblTitel->font();
-    f.setBold(false);
-    lblTitel->setFont(f);
-    lblUhrzeitDatum->setFont(f);
+    paintTitleBar(pnlTitelleiste, {lblTitel, lblUhrzeitDatum}, false, m_config.TitleBarActive, m_config.TitleBarInactive);
     LayoutTitleBar();
+}
+
+void TfrmMain::ShowModal(const std::function<void()> &show)
+{
+    TitleBarInactive();
+    const auto active = qScopeGuard([this] { TitleBarActive(); });
+    show();
 }
 
 void TfrmMain::OpenSeries(int seriesIndex, const QString &fileName)
 {
-    if (seriesIndex < 0 || seriesIndex >= m_pictureSeries.size())
+    if (!m_browser.hasSeries(seriesIndex))
         return;
-    const SeriesEntry &s = m_pictureSeries.at(seriesIndex);
-    m_currentSeries = seriesIndex;
+    const SeriesEntry s = m_browser.series().at(seriesIndex);
     SetTitle(s.name);
     std::optional<QStringList> early;
     if (m_first)
         early = m_first->takeFileList(s.folder, s.mask, QLocale::system());
-    m_files = early ? std::move(*early) : buildFileList(s.folder, s.mask);
+    const int index = m_browser.open(seriesIndex, early ? std::move(*early) : buildFileList(s.folder, s.mask), fileName);
     traceStart("file list built");
-    if (m_files.isEmpty()) {
+    if (index < 0)
         ShowNoFilesState();
-        m_pictureIndex = -1;
-    } else {
-        int index = 0;
-        if (!fileName.isEmpty()) {
-            for (int i = 0; i < m_files.size(); ++i) {
-                if (equalsIgnoringAsciiCase(QFileInfo(m_files.at(i)).fileName(), fileName))
-                    index = i;  // the last match wins
-            }
-        }
-        m_direction = 1;
+    else
         ShowPicture(index);
-    }
     UpdateCommandStates();
 }
 
 void TfrmMain::ShowPicture(int index)
 {
-    if (index < 0 || index >= m_files.size())
+    if (index < 0 || index >= m_browser.count())
         return;
     setBusyCursor(BusyKind::Hourglass);
     try {
-        const QString path = m_files.at(index);
+        const QString path = m_browser.files().at(index);
         const QString name = QFileInfo(path).fileName();
-        m_history.record(name, m_pictureSeries.at(m_currentSeries).name, index, m_currentSeries);
-        m_pictureIndex = index;
+        m_history.record(name, m_browser.current().name, index, m_browser.currentSeries());
+        m_browser.setIndex(index);
         m_errorShown = false;
 
         m_picture = PictureResult();
@@ -701,7 +576,7 @@ void TfrmMain::ShowPicture(int index)
         imStatus->setProperty("statusIcon", QStringLiteral("drive"));
         lblDateiname->setText(QStringLiteral("Dateiname: ") + name);
         lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
-                             + QString::number(m_files.size()));
+                             + QString::number(m_browser.count()));
         if (isVisible()) {
             pnlRahmen->repaint();
             imBild->repaint();
@@ -747,14 +622,12 @@ void TfrmMain::ReleaseNeighbour()
 
 void TfrmMain::PrepareNeighbour()
 {
-    if (m_holdNeighbour || m_files.isEmpty() || m_pictureIndex < 0)
+    if (m_holdNeighbour)
         return;
-    int next = m_pictureIndex + m_direction;
-    if (next >= m_files.size() && m_slideshowRunning && m_slideshow.endless)
-        next = 0;
-    if (next < 0 || next >= m_files.size())
+    const int next = m_browser.neighbour(m_slideshowRunning && m_slideshow.endless);
+    if (next < 0)
         return;
-    m_prefetch.prepare(m_files.at(next), deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF()));
+    m_prefetch.prepare(m_browser.files().at(next), deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF()));
 }
 
 void TfrmMain::Fit()
@@ -838,52 +711,50 @@ void TfrmMain::SetDetailsVisible(bool visible)
     }
 }
 
+void TfrmMain::Go(SeriesBrowser::Step step)
+{
+    const int index = m_browser.step(step);
+    if (index < 0)
+        return;
+    ShowPicture(index);
+    UpdateCommandStates();
+}
+
 void TfrmMain::First()
 {
-    if (m_files.isEmpty() || m_pictureIndex <= 0)
-        return;
-    m_direction = 1;
-    ShowPicture(0);
-    UpdateCommandStates();
+    Go(SeriesBrowser::Step::First);
 }
 
 void TfrmMain::Previous()
 {
-    if (m_files.isEmpty() || m_pictureIndex <= 0)
-        return;
-    m_direction = -1;
-    ShowPicture(m_pictureIndex - 1);
-    UpdateCommandStates();
+    Go(SeriesBrowser::Step::Previous);
 }
 
 void TfrmMain::Next()
 {
-    if (m_pictureIndex + 1 >= m_files.size())
-        return;
-    m_direction = 1;
-    ShowPicture(m_pictureIndex + 1);
-    UpdateCommandStates();
+    Go(SeriesBrowser::Step::Next);
 }
 
 void TfrmMain::Last()
 {
-    if (m_pictureIndex + 1 >= m_files.size())
-        return;
-    m_direction = -1;
-    ShowPicture(int(m_files.size()) - 1);
-    UpdateCommandStates();
+    Go(SeriesBrowser::Step::Last);
+}
+
+CommandStates TfrmMain::commandStates() const
+{
+    CommandInput in;
+    in.pictureSeriesCount = int(m_browser.series().size());
+    in.fileCount = m_browser.count();
+    in.pictureIndex = m_browser.index();
+    in.historyCount = m_history.count();
+    in.slideshowRunning = m_slideshowRunning;
+    in.detailsVisible = m_detailsVisible;
+    return lum::commandStates(in);
 }
 
 void TfrmMain::UpdateCommandStates()
 {
-    CommandInput in;
-    in.pictureSeriesCount = int(m_pictureSeries.size());
-    in.fileCount = int(m_files.size());
-    in.pictureIndex = m_pictureIndex;
-    in.historyCount = m_history.count();
-    in.slideshowRunning = m_slideshowRunning;
-    in.detailsVisible = m_detailsVisible;
-    const CommandStates s = commandStates(in);
+    const CommandStates s = commandStates();
     tbBildserie->setEnabled(s.openSeries);
     kmnOeffnenBildserie->setEnabled(s.openSeries);
     tbSonstige->setEnabled(s.openOther);
@@ -926,13 +797,12 @@ QRect TfrmMain::shownTarget() const
 
 void TfrmMain::StartSlideshow(slideshow::StartTrigger trigger)
 {
-    if (m_slideshowRunning || m_files.size() < 2)
+    if (m_slideshowRunning || m_browser.count() < 2)
         return;
     const slideshow::StartPlan plan = slideshow::requestStart(
-        m_slideshow, trigger, m_pictureIndex, int(m_files.size()), [this](SlideshowSettings &chosen) {
-            TitleBarInactive();
-            const bool ok = showStartDialog(this, chosen);
-            TitleBarActive();
+        m_slideshow, trigger, m_browser.index(), m_browser.count(), [this](SlideshowSettings &chosen) {
+            bool ok = false;
+            ShowModal([&] { ok = showStartDialog(this, chosen); });
             return ok;
         });
     if (plan.cancelled)
@@ -969,9 +839,9 @@ void TfrmMain::TimerTimer()
 {
     if (!m_slideshowRunning)
         return;
-    const slideshow::TickPlan t = slideshow::planTick(m_slideshow.endless, m_pictureIndex, int(m_files.size()));
+    const slideshow::TickPlan t = slideshow::planTick(m_slideshow.endless, m_browser.index(), m_browser.count());
     if (t.showIndex >= 0) {
-        m_direction = 1;
+        m_browser.moveForward();
         ShowPicture(t.showIndex);
     }
     if (t.stop)
@@ -1016,22 +886,22 @@ void TfrmMain::FormKeyDown(QKeyEvent *event)
         break;
     case Qt::Key_Home:
     case Qt::Key_Up:
-        if (tbErstes->isEnabled())
+        if (commandStates().first)
             First();
         break;
     case Qt::Key_Left:
     case Qt::Key_PageUp:
-        if (tbVorheriges->isEnabled())
+        if (commandStates().previous)
             Previous();
         break;
     case Qt::Key_Right:
     case Qt::Key_PageDown:
-        if (tbNaechstes->isEnabled())
+        if (commandStates().next)
             Next();
         break;
     case Qt::Key_End:
     case Qt::Key_Down:
-        if (tbLetztes->isEnabled())
+        if (commandStates().last)
             Last();
         break;
     default:
@@ -1052,12 +922,12 @@ void TfrmMain::FormMouseWheel(QWheelEvent *event)
     m_wheelAccumulator += event->angleDelta().y();
     while (m_wheelAccumulator >= 120) {
         m_wheelAccumulator -= 120;
-        if (tbVorheriges->isEnabled())
+        if (commandStates().previous)
             Previous();
     }
     while (m_wheelAccumulator <= -120) {
         m_wheelAccumulator += 120;
-        if (tbNaechstes->isEnabled())
+        if (commandStates().next)
             Next();
     }
     event->accept();
@@ -1109,11 +979,12 @@ QRect TfrmMain::dialogGeometry() const
 
 void TfrmMain::OpenPictureSeriesDialog()
 {
-    if (m_pictureSeries.isEmpty() || m_slideshowRunning)
+    if (m_browser.series().isEmpty() || m_slideshowRunning)
         return;
-    TitleBarInactive();
-    const PictureChoice choice = showOpenPictureSeries(this, m_pictureSeries, m_currentSeries, dialogGeometry(), m_openState);
-    TitleBarActive();
+    PictureChoice choice;
+    ShowModal([&] {
+        choice = showOpenPictureSeries(this, m_browser.series(), m_browser.currentSeries(), dialogGeometry(), m_openState);
+    });
     if (choice.accepted)
         OpenSeries(choice.series, choice.fileName);
 }
@@ -1122,9 +993,7 @@ void TfrmMain::OpenOtherFilesDialog()
 {
     if (m_otherSeries.isEmpty() || m_slideshowRunning)
         return;
-    TitleBarInactive();
-    showOpenOtherFiles(this, m_otherSeries, dialogGeometry(), m_openState);
-    TitleBarActive();
+    ShowModal([&] { showOpenOtherFiles(this, m_otherSeries, dialogGeometry(), m_openState); });
 }
 
 void TfrmMain::tbErstesClick()
@@ -1231,9 +1100,7 @@ void TfrmMain::ShowInformation()
 {
     if (!m_config.InformationShow)
         return;
-    TitleBarInactive();
-    showUserInformation(this);
-    TitleBarActive();
+    ShowModal([this] { showUserInformation(this); });
 }
 
 void TfrmMain::tbBeendenClick()
@@ -1256,9 +1123,7 @@ void TfrmMain::Quit()
 void TfrmMain::sbProgramminformationenClick()
 {
     PlayStartSound();
-    TitleBarInactive();
-    showProgramInformation(this);
-    TitleBarActive();
+    ShowModal([this] { showProgramInformation(this); });
 }
 
 void TfrmMain::sbUhrzeitDatumClick()
@@ -1290,7 +1155,7 @@ void TfrmMain::RefreshHistoryMenu(const QList<QAction *> &items)
     for (int k = 1; k <= items.size(); ++k) {
         QAction *a = items.at(k - 1);
         a->setVisible(m_history.menuItemVisible(k));
-        a->setText(menuText(m_history.menuCaption(k, m_currentSeries)));
+        a->setText(menuText(m_history.menuCaption(k, m_browser.currentSeries())));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -8,9 +10,12 @@
 
 #include "common/series.h"
 #include "platform/picture.h"
+#include "viewer/commandstates.h"
 #include "viewer/dialogs.h"
 #include "viewer/history.h"
+#include "viewer/mainlayout.h"
 #include "viewer/prefetch.h"
+#include "viewer/seriesbrowser.h"
 #include "viewer/slideshow.h"
 
 class QAction;
@@ -59,11 +64,12 @@ public:
     void StartSlideshow(slideshow::StartTrigger trigger);
     void StopSlideshow();
 
-    int currentSeries() const { return m_currentSeries; }
-    int pictureIndex() const { return m_pictureIndex; }
-    const QStringList &fileList() const { return m_files; }
+    int currentSeries() const { return m_browser.currentSeries(); }
+    int pictureIndex() const { return m_browser.index(); }
+    const QStringList &fileList() const { return m_browser.files(); }
+    const SeriesBrowser &browser() const { return m_browser; }
     const History &history() const { return m_history; }
-    const SeriesList &pictureSeries() const { return m_pictureSeries; }
+    const SeriesList &pictureSeries() const { return m_browser.series(); }
     const SeriesList &otherSeries() const { return m_otherSeries; }
     bool slideshowRunning() const { return m_slideshowRunning; }
     SlideshowSettings &slideshowSettings() { return m_slideshow; }
@@ -132,13 +138,19 @@ private:
     void OpenEMail();
     void ShowInformation();
     void Quit();
+    void Go(SeriesBrowser::Step step);
+    // What the commands may do now, as UpdateCommandStates shows it on the controls.
+    CommandStates commandStates() const;
+    // Shows a modal window between an inactive and an active title bar.
+    void ShowModal(const std::function<void()> &show);
     void SetDetailsVisible(bool visible);
     void ShowNoFilesState();
     void Fit();
+    HeaderLayout currentLayout() const;
     void LayoutWindow();
     void LayoutTitleBar();
+    void PlaceTitleBar(const HeaderLayout &layout);
     void LayoutToolbar();
-    void LayoutDetails();
     void PlaceFitIndicator();
     void SetStatus(const QIcon &icon, const QString &text);
     void PrepareNeighbour();
@@ -155,12 +167,8 @@ private:
     void LoadProgramIcon();
 
     ViewerConfig &m_config;
-    SeriesList m_pictureSeries;
+    SeriesBrowser m_browser;
     SeriesList m_otherSeries;
-    QStringList m_files;
-    int m_currentSeries = 0;
-    int m_pictureIndex = -1;
-    int m_direction = 1;
     History m_history;
     OpenDialogState m_openState;
     SlideshowSettings m_slideshow;

@@ -60,14 +60,7 @@ void ViewerDialog::setCloseHint(const QString &hint)
 void ViewerDialog::setTitleBarActive(bool active)
 {
     m_active = active;
-    QPalette pal = pnlTitelleiste->palette();
-    pal.setColor(QPalette::Window, active ? kTitleBarActive : kTitleBarInactive);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pnlTitelleiste->setPalette(pal);
-    lblTitelleiste->setPalette(pal);
-    QFont font = lblTitelleiste->font();
-    font.setBold(active);
-    lblTitelleiste->setFont(font);
+    paintTitleBar(pnlTitelleiste, {lblTitelleiste}, active);
 }
 
 void ViewerDialog::setPlacement(const QRect &geometry)

@@ -9,16 +9,13 @@
 #include <QPoint>
 
 #include "viewer/lmGlobal.h"
+#include "viewer/titlebar.h"
 
 class QFrame;
 class QLabel;
 class QToolButton;
 
 namespace lum {
-
-constexpr QColor kTitleBarActive{80, 80, 80};
-constexpr QColor kTitleBarInactive{128, 128, 128};
-constexpr int kTitleBarHeight = 20;
 
 class ViewerDialog : public QDialog {
     Q_OBJECT

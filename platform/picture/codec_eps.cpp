@@ -2,7 +2,7 @@
 // the preview a writer embedded (TIFF in a DOS EPS binary header, or an EPSI hex bitmap)
 // or, for anything else, from a Ghostscript child process.
 
-#include "platform/picture/dec2_eps.h"
+#include "platform/picture/codec_eps.h"
 
 #include <sys/resource.h>
 
@@ -29,6 +29,7 @@ constexpr char kDosMagic[] = "\xC5\xD0\xD3\xC6";
 constexpr qsizetype kDosHeaderSize = 30;
 constexpr QByteArrayView kPsMagic("%!PS-Adobe-");
 constexpr qsizetype kMaxFirstLine = 256;
+constexpr qsizetype kMaxHeaderScan = 4096;
 
 struct DosSections {
     QByteArrayView ps, tiff;
@@ -99,25 +100,22 @@ QList<QByteArray> fields(QByteArrayView line)
 
 struct BoundingBox {
     double llx = 0, lly = 0, urx = 0, ury = 0;
-    qsizetype deferredAt = -1;  // position of a "(atend)" header line
     double width() const { return urx - llx; }
     double height() const { return ury - lly; }
 };
 
 constexpr QByteArrayView kBoxKey("%%BoundingBox:");
+constexpr QByteArrayView kHiResBoxKey("%%HiResBoundingBox:");
 
-// %%BoundingBox from the header, or from the trailer when the header says (atend).
-bool boundingBox(QByteArrayView ps, BoundingBox *box)
+// The box under the given comment key: from the header, or from the trailer when the header
+// says (atend). False when absent, unparsable or empty.
+bool boxComment(QByteArrayView ps, QByteArrayView key, BoundingBox *box)
 {
-    const QByteArrayView key = kBoxKey;
     qsizetype pos = findComment(ps, key);
     if (pos < 0)
         return false;
-    box->deferredAt = -1;
-    if (lineAfter(ps, pos, key.size()).trimmed().startsWith("(atend)")) {
-        box->deferredAt = pos;
+    if (lineAfter(ps, pos, key.size()).trimmed().startsWith("(atend)"))
         pos = findLastComment(ps, key);
-    }
     const QList<QByteArray> f = fields(lineAfter(ps, pos, key.size()));
     if (f.size() < 4)
         return false;
@@ -126,7 +124,52 @@ bool boundingBox(QByteArrayView ps, BoundingBox *box)
     box->lly = f[1].toDouble(&ok[1]);
     box->urx = f[2].toDouble(&ok[2]);
     box->ury = f[3].toDouble(&ok[3]);
-    return ok[0] && ok[1] && ok[2] && ok[3] && std::isfinite(box->width()) && std::isfinite(box->height());
+    return ok[0] && ok[1] && ok[2] && ok[3] && std::isfinite(box->llx) && std::isfinite(box->lly)
+        && std::isfinite(box->width()) && std::isfinite(box->height()) && box->width() > 0 && box->height() > 0;
+}
+
+// The extent of the picture: the high-resolution box when the writer gave one, since the
+// integer box is that one rounded outwards; otherwise the integer box.
+bool pictureBox(QByteArrayView ps, BoundingBox *box)
+{
+    return boxComment(ps, kHiResBoxKey, box) || boxComment(ps, kBoxKey, box);
+}
+
+// One point is one pixel at the picture's natural size; a fraction of a point still takes a
+// pixel (a hair's breadth beyond a whole number does not).
+bool naturalSize(const BoundingBox &box, QSize *size, PictureError *why)
+{
+    const qint64 w = qint64(std::ceil(std::min(box.width(), 1e9) - 1e-3));
+    const qint64 h = qint64(std::ceil(std::min(box.height(), 1e9) - 1e-3));
+    if (!dimensionsAcceptable(std::max<qint64>(w, 1), std::max<qint64>(h, 1), why))
+        return false;
+    *size = QSize(int(std::max<qint64>(w, 1)), int(std::max<qint64>(h, 1)));
+    return true;
+}
+
+QSize targetSize(QSize natural, QSize fitInto)
+{
+    return fitInto.isValid() && !fitInto.isEmpty() ? fittedSize(natural, fitInto) : natural;
+}
+
+// A preview stands for the whole picture: it reports the bounding box's size and is
+// delivered at the size the caller gets for that, whatever resolution it was stored in.
+PictureResult asBoxSize(PictureResult preview, QSize natural, QSize fitInto)
+{
+    if (!preview.ok())
+        return preview;
+    const QSize target = targetSize(natural, fitInto);
+    QImage &img = preview.image;
+    if (img.size() != target) {
+        if (img.width() >= target.width() && img.height() >= target.height())
+            img = boxScale(img, target);
+        else
+            img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (img.isNull())
+            return failure(PictureError::TooLarge, kFmt, QStringLiteral("out of memory while scaling the preview"));
+    }
+    preview.originalSize = natural;
+    return preview;
 }
 
 int hexValue(char c)
@@ -142,7 +185,7 @@ int hexValue(char c)
 
 // EPSI: "%%BeginPreview: width height depth lines", then comment lines of hex digits
 // (rows top to bottom, each padded to whole bytes), then "%%EndPreview". 0 is white.
-PictureResult decodeEpsi(QByteArrayView ps, qsizetype begin, QSize fitInto)
+PictureResult decodeEpsi(QByteArrayView ps, qsizetype begin)
 {
     static constexpr QByteArrayView key("%%BeginPreview:");
     const QList<QByteArray> f = fields(lineAfter(ps, begin, key.size()));
@@ -201,7 +244,7 @@ PictureResult decodeEpsi(QByteArrayView ps, qsizetype begin, QSize fitInto)
     }
     if (row < height)
         return failure(PictureError::Damaged, kFmt, QStringLiteral("preview ends after %1 of %2 rows").arg(row).arg(height));
-    return finish(std::move(img), kFmt, fitInto);
+    return finish(std::move(img), kFmt, QSize());
 }
 
 // Binary PPM (P6, maxval 255) as the ppmraw device writes it.
@@ -250,36 +293,32 @@ QImage parsePpm(const QByteArray &bytes, PictureError *why)
     return img;
 }
 
-PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, QSize fitInto, const EpsOptions &opt)
+PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, const BoundingBox &box, QSize natural,
+                                    QSize fitInto, const EpsOptions &opt)
 {
-    BoundingBox box;
-    if (!boundingBox(ps, &box) || box.width() <= 0 || box.height() <= 0)
-        return failure(PictureError::Damaged, kFmt, QStringLiteral("no usable %%BoundingBox"));
-    // One point is one pixel at the picture's natural size.
-    const qint64 naturalW = qint64(std::ceil(std::min(box.width(), 1e9)));
-    const qint64 naturalH = qint64(std::ceil(std::min(box.height(), 1e9)));
-    PictureError why = PictureError::None;
-    if (!dimensionsAcceptable(naturalW, naturalH, &why))
-        return failure(why, kFmt, QStringLiteral("bounding box %1 x %2").arg(naturalW).arg(naturalH));
-    const QSize natural{int(naturalW), int(naturalH)};
-    const QSize target = fitInto.isValid() && !fitInto.isEmpty() ? fittedSize(natural, fitInto) : natural;
-    // Rendered at least as large as the target; the surplus pixel is scaled away below.
-    const double dpi = 72.0 * std::max(target.width() / box.width(), target.height() / box.height());
+    const QSize target = targetSize(natural, fitInto);
+    // The box is mapped onto exactly target pixels: the device has that size, the resolution
+    // per axis makes the box fill it, and every page starts moved so that the box's corner is
+    // the device's. Neither the file's own page size nor the interpreter's choice among the
+    // boxes can change what is delivered.
+    const double xDpi = 72.0 * target.width() / box.width(), yDpi = 72.0 * target.height() / box.height();
+    auto number = [](double v) { return QString::number(v, 'f', 6); };
+    // Only the first page is kept; a program that never shows a page gets shown after it ends.
+    // The flag lives in global memory so that the program's own save and restore leave it.
+    const QString pageSetup =
+        QStringLiteral("<< /BeginPage { pop 0 %1 sub 0 %2 sub translate } "
+                       "/EndPage { exch pop 2 eq { false } "
+                       "{ globaldict /LumPageShown known not dup { globaldict /LumPageShown true put } if } ifelse } "
+                       ">> setpagedevice")
+            .arg(number(box.llx), number(box.lly));
+    const QString showIfNone = QStringLiteral("globaldict /LumPageShown known not { showpage } if");
 
     QTemporaryDir dir;
     if (!dir.isValid())
         return failure(PictureError::Unreadable, kFmt, QStringLiteral("no temporary folder"));
     const QString input = dir.filePath(QStringLiteral("in.eps"));
     const QString output = dir.filePath(QStringLiteral("out.ppm"));
-    QByteArray program(ps.data(), ps.size());
-    if (box.deferredAt >= 0) {
-        // Ghostscript's cropping reads only the header comment; give it the trailer's box.
-        const qsizetype valueAt = box.deferredAt + kBoxKey.size();
-        const qsizetype valueLength = lineAfter(ps, box.deferredAt, kBoxKey.size()).size();
-        program.replace(valueAt, valueLength,
-                        QByteArray::number(box.llx) + ' ' + QByteArray::number(box.lly) + ' '
-                            + QByteArray::number(box.urx) + ' ' + QByteArray::number(box.ury));
-    }
+    const QByteArray program(ps.data(), ps.size());
     QString error;
     if (!writeFileAtomically(input, program, &error))
         return failure(PictureError::Unreadable, kFmt, QStringLiteral("temporary file: ") + error);
@@ -307,12 +346,15 @@ PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, QS
         setrlimit(RLIMIT_CPU, &cpu);
         setrlimit(RLIMIT_CORE, &core);
     });
+    // The output file comes before the page set-up, which opens the device.
     const QStringList args = {
         QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
-        QStringLiteral("-dNOPROMPT"), QStringLiteral("-dEPSCrop"), QStringLiteral("-dFirstPage=1"),
-        QStringLiteral("-dLastPage=1"), QStringLiteral("-dTextAlphaBits=4"), QStringLiteral("-dGraphicsAlphaBits=4"),
-        QStringLiteral("-sDEVICE=ppmraw"), QStringLiteral("-r%1").arg(dpi, 0, 'f', 4),
-        QStringLiteral("-sOutputFile=") + output, QStringLiteral("-f"), input,
+        QStringLiteral("-dNOPROMPT"), QStringLiteral("-dTextAlphaBits=4"), QStringLiteral("-dGraphicsAlphaBits=4"),
+        QStringLiteral("-sDEVICE=ppmraw"), QStringLiteral("-dFIXEDMEDIA"),
+        QStringLiteral("-g%1x%2").arg(target.width()).arg(target.height()),
+        QStringLiteral("-r%1x%2").arg(number(xDpi), number(yDpi)),
+        QStringLiteral("-sOutputFile=") + output, QStringLiteral("-c"), pageSetup, QStringLiteral("-f"), input,
+        QStringLiteral("-c"), showIfNone,
     };
     gs.start(gsPath, args);
     if (!gs.waitForStarted(5000))
@@ -328,11 +370,13 @@ PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, QS
     QFile out(output);
     if (!out.open(QIODevice::ReadOnly))
         return failure(PictureError::Damaged, kFmt, QStringLiteral("Ghostscript wrote nothing"));
+    PictureError why = PictureError::None;
     QImage img = parsePpm(out.readAll(), &why);
     if (img.isNull())
         return failure(why, kFmt, QStringLiteral("Ghostscript output unreadable"));
-    if (img.width() >= target.width() && img.height() >= target.height() && img.size() != target)
-        img = boxScale(img.convertToFormat(QImage::Format_RGB32), target);
+    if (img.size() != target)
+        return failure(PictureError::Damaged, kFmt, QStringLiteral("Ghostscript delivered %1 x %2, not %3 x %4")
+                                                       .arg(img.width()).arg(img.height()).arg(target.width()).arg(target.height()));
     PictureResult r = finish(std::move(img), kFmt, QSize());
     if (r.ok())
         r.originalSize = natural;
@@ -359,38 +403,66 @@ bool probeEps(QByteArrayView head)
     qsizetype end = 0;
     while (end < head.size() && end < kMaxFirstLine && head[end] != '\n' && head[end] != '\r')
         ++end;
-    return head.first(end).indexOf("EPSF") >= 0;
+    if (head.first(end).indexOf("EPSF") >= 0)
+        return true;
+    // Print systems write PostScript documents that do not claim to be EPS but give the
+    // extent of their marks; those are pictures too. Only the header comments count, and
+    // only as far as recognition ever looks.
+    const QByteArrayView header = head.first(std::min(head.size(), kMaxHeaderScan));
+    for (qsizetype pos = nextLine(header, 0); pos < header.size(); pos = nextLine(header, pos)) {
+        const QByteArrayView line = header.sliced(pos);
+        if (line.startsWith(kBoxKey) || line.startsWith(kHiResBoxKey))
+            return true;
+        if (!line.startsWith("%") || line.startsWith("%%EndComments"))
+            return false;
+    }
+    return false;
 }
 
 PictureResult decodeEpsWith(const Input &in, const EpsOptions &options)
 {
     QByteArrayView ps = in.data;
-    PictureResult previewFailure;
+    QByteArrayView tiff;
     if (in.data.size() >= 4 && std::memcmp(in.data.data(), kDosMagic, 4) == 0) {
         DosSections s;
         if (in.data.size() < kDosHeaderSize || !dosSections(in.data, &s))
             return failure(PictureError::Damaged, kFmt, QStringLiteral("DOS EPS sections outside the file"));
-        if (!s.tiff.isEmpty()) {
-            PictureResult r = decodeTiff(Input{s.tiff, QString(), in.fitInto});
-            r.format = kFmt;
-            if (r.ok())
-                return r;
-            previewFailure = r;
-        }
         ps = s.ps;
+        tiff = s.tiff;
     } else if (!probeEps(in.data)) {
         return failure(PictureError::NotAPicture, kFmt, QStringLiteral("not EPS"));
     }
 
-    const qsizetype preview = findComment(ps, "%%BeginPreview:");
-    if (preview >= 0)
-        return decodeEpsi(ps, preview, in.fitInto);
+    BoundingBox box;
+    QSize natural;
+    PictureError boxError = PictureError::Damaged;
+    const bool haveBox = pictureBox(ps, &box) && naturalSize(box, &natural, &boxError);
+    // A preview is decoded at the size asked for; without a usable box it is all we know of
+    // the picture's size.
+    auto preview = [&](PictureResult r) { return haveBox ? asBoxSize(std::move(r), natural, in.fitInto) : r; };
+
+    PictureResult previewFailure;
+    if (!tiff.isEmpty()) {
+        PictureResult r = decodeTiff(Input{tiff, QString(), haveBox ? targetSize(natural, in.fitInto) : in.fitInto});
+        r.format = kFmt;
+        if (r.ok())
+            return preview(std::move(r));
+        previewFailure = r;
+    }
+
+    const qsizetype epsi = findComment(ps, "%%BeginPreview:");
+    if (epsi >= 0) {
+        return preview(decodeEpsi(ps, epsi));
+    }
 
     if (options.useGhostscript) {
         const QString program = options.ghostscript.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("gs"))
                                                               : options.ghostscript;
-        if (!program.isEmpty())
-            return renderWithGhostscript(ps, program, in.fitInto, options);
+        if (!program.isEmpty()) {
+            if (!haveBox)
+                return failure(boxError, kFmt, QStringLiteral("no usable bounding box"));
+            return renderWithGhostscript(ps, program, box, natural, in.fitInto, options);
+        }
     }
     if (previewFailure.error != PictureError::None)
         return previewFailure;

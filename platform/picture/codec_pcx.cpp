@@ -7,7 +7,7 @@
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -55,7 +55,7 @@ bool parseHeader(QByteArrayView data, PcxHeader *h)
         return false;
     h->width = qint64(xmax) - xmin + 1;
     h->height = qint64(ymax) - ymin + 1;
-    return h->bytesPerLine >= dec1::divUp(h->width * h->bitsPerPixel, 8);
+    return h->bytesPerLine >= divUp(h->width * h->bitsPerPixel, 8);
 }
 
 constexpr std::array<QRgb, 16> kDefaultEga = {
@@ -109,7 +109,7 @@ PictureResult decodePcx(const Input &in)
 
     const qint64 lineBytes = h.bytesPerLine * h.planes;
     // A run codes at most 63 bytes in two, so shorter data cannot fill the picture.
-    if (end - kHeaderSize < dec1::divUp(2 * lineBytes * h.height, 63))
+    if (end - kHeaderSize < divUp(2 * lineBytes * h.height, 63))
         return damaged(QStringLiteral("pixel data truncated"));
 
     const bool alpha = trueColour && h.planes == 4;

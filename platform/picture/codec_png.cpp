@@ -37,6 +37,9 @@ PictureResult decodePng(const Input &in)
         return failure(why, PictureFormat::Png, QStringLiteral("dimensions out of range"));
     }
     const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // Without gAMA, sRGB or iCCP libpng would take 16-bit samples as linear light, which no
+    // writer means: they are sRGB-encoded like 8-bit ones. A gamma chunk still decides.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     // BGRA bytes are QImage's 0xAARRGGBB words on little-endian machines.
     png.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     QImage image = allocateImage(png.width, png.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -180,7 +180,7 @@ PictureResult decodeRaw(const Input &in, const PnmHeader &h, QImage &img)
 {
     const qint64 w = h.width;
     const int bps = h.maxval < 256 ? 1 : 2;
-    const qint64 rowBytes = h.kind == 4 ? dec1::divUp(w, 8) : w * h.depth * bps;
+    const qint64 rowBytes = h.kind == 4 ? divUp(w, 8) : w * h.depth * bps;
     const auto *base = reinterpret_cast<const uint8_t *>(in.data.data()) + h.dataStart;
     for (qint64 y = 0; y < h.height; ++y) {
         const uint8_t *src = base + y * rowBytes;
@@ -194,7 +194,7 @@ PictureResult decodeRaw(const Input &in, const PnmHeader &h, QImage &img)
         for (qint64 x = 0; x < w; ++x) {
             for (int c = 0; c < h.depth; ++c) {
                 const uint32_t s = bps == 1 ? src[0] : uint32_t(src[0]) << 8 | src[1];
-                v[c] = dec1::scaleToByte(s, h.maxval);
+                v[c] = scaleToByte(s, h.maxval);
                 src += bps;
             }
             px[x] = toPixel(v, h.depth);
@@ -225,7 +225,7 @@ PictureResult decodePlain(const Input &in, const PnmHeader &h, QImage &img)
                 uint32_t sample = 0;
                 if (!s.number(kMaxField, &sample) || !s.atFieldEnd())
                     return damaged(QStringLiteral("sample %1,%2 missing").arg(x).arg(y));
-                v[c] = dec1::scaleToByte(sample, h.maxval);
+                v[c] = scaleToByte(sample, h.maxval);
             }
             px[x] = toPixel(v, h.depth);
         }
@@ -267,7 +267,7 @@ PictureResult decodePnm(const Input &in)
     else if (plain)
         needed = 2 * samples - 1;
     else if (h.kind == 4)
-        needed = dec1::divUp(h.width, 8) * h.height;
+        needed = divUp(h.width, 8) * h.height;
     else
         needed = samples * (h.maxval < 256 ? 1 : 2);
     if (available < needed)

@@ -9,7 +9,7 @@
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -107,7 +107,7 @@ inline uint8_t sampleAt(const uint8_t *row, qint64 x, int depth)
     case 8:
         return row[x];
     case 16:
-        return dec1::from16(uint32_t(row[2 * x]) << 8 | row[2 * x + 1]);
+        return from16(uint32_t(row[2 * x]) << 8 | row[2 * x + 1]);
     case 32: {
         const uint32_t bits = uint32_t(row[4 * x]) << 24 | uint32_t(row[4 * x + 1]) << 16
                               | uint32_t(row[4 * x + 2]) << 8 | row[4 * x + 3];
@@ -192,7 +192,7 @@ PictureResult decodePsd(const Input &in)
         return damaged(QStringLiteral("colour table missing"));
 
     const int used = colourChannels + (alpha ? 1 : 0);
-    const qint64 rowBytes = dec1::divUp(h.width * h.depth, 8);
+    const qint64 rowBytes = divUp(h.width * h.depth, 8);
     const qint64 rows = h.height * h.channels;
     // Per used channel and row: where its bytes start and how many there are.
     std::vector<QByteArrayView> rowData(size_t(h.height * used));
@@ -208,7 +208,7 @@ PictureResult decodePsd(const Input &in)
         ByteReader counts(in.data, r.pos());
         r.skip(qsizetype(rows * countBytes));
         // PackBits needs at least one byte per 128 output bytes.
-        const qint64 minRow = dec1::divUp(rowBytes, 128);
+        const qint64 minRow = divUp(rowBytes, 128);
         for (qint64 i = 0; i < rows; ++i) {
             const qint64 length = countBytes == 2 ? counts.u16be() : counts.u32be();
             if (length < minRow)

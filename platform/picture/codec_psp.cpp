@@ -13,7 +13,7 @@
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -262,7 +262,7 @@ PictureResult render(Bitmap bm, qint64 canvasWidth, qint64 canvasHeight, QSize f
         return damaged(QStringLiteral("colour channels missing"));
 
     const qint64 w = bm.width, h = bm.height;
-    const qint64 rowBytes = paletted ? dec1::divUp(w * bm.bitDepth, 8) : w;
+    const qint64 rowBytes = paletted ? divUp(w * bm.bitDepth, 8) : w;
     // Every stored channel must claim enough data for the rectangle before memory is taken.
     auto plausible = [&](const std::optional<ChannelData> &c, qint64 bytes) {
         return !c || c->uncompressedLength >= bytes * h;
@@ -274,7 +274,7 @@ PictureResult render(Bitmap bm, qint64 canvasWidth, qint64 canvasHeight, QSize f
     // a run codes at most 127 bytes in two, deflate about a thousand in one.
     const qint64 ratio = bm.compression == None ? 1 : bm.compression == Rle ? 63 : 1100;
     for (const auto *c : {&bm.composite, &bm.red, &bm.green, &bm.blue, &bm.transparency})
-        if (*c && (*c)->compressed.size() < dec1::divUp((c == &bm.composite ? rowBytes : w) * h, ratio))
+        if (*c && (*c)->compressed.size() < divUp((c == &bm.composite ? rowBytes : w) * h, ratio))
             return damaged(QStringLiteral("channel data truncated"));
 
     // Indices beyond the palette, or files without one, show as a grey ramp.

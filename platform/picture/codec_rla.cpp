@@ -1,12 +1,15 @@
 // Wavefront RLA and its RPF extension: a 740-byte big-endian header, a table of one
 // offset per scanline (bottom line first), and per scanline one run-length coded block
 // per channel (colour channels, then matte channels, then auxiliary channels we skip).
+// Samples of more than eight bits take two bytes, stored as two planes in the block: the
+// row's high bytes, then its low bytes.
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -108,6 +111,21 @@ uint8_t scaleSample(uint8_t v, int bits)
     return uint8_t(std::min(int(v), max) * 255 / max);
 }
 
+int sampleBytes(int bits) { return bits > 8 ? 2 : 1; }
+
+// One channel's unpacked row (sampleBytes(bits) planes of width bytes) as 8-bit samples.
+void toBytes(const uint8_t *raw, uint8_t *out, qint64 width, int bits)
+{
+    if (bits <= 8) {
+        for (qint64 x = 0; x < width; ++x)
+            out[x] = scaleSample(raw[x], bits);
+        return;
+    }
+    const uint32_t max = (1u << bits) - 1;
+    for (qint64 x = 0; x < width; ++x)
+        out[x] = scaleToByte(uint32_t(raw[x]) << 8 | raw[width + x], max);
+}
+
 } // namespace
 
 bool probeRla(QByteArrayView head)
@@ -137,8 +155,9 @@ PictureResult decodeRla(const Input &in)
     PictureError why = PictureError::None;
     if (!dimensionsAcceptable(h.width, h.height, &why))
         return failure(why, fmt, QStringLiteral("dimensions %1 x %2").arg(h.width).arg(h.height));
-    if (h.colourBits > 8)
-        return failure(PictureError::Damaged, fmt, QStringLiteral("unsupported %1-bit channels").arg(h.colourBits));
+    // Wider channels hold floating-point samples, stored in the writer's own byte order.
+    if (h.colourBits > 16)
+        return failure(PictureError::NotAPicture, fmt, QStringLiteral("%1-bit channels not supported").arg(h.colourBits));
 
     ByteReader table(in.data, kHeaderSize);
     if (table.remaining() / 4 < h.height)
@@ -148,13 +167,14 @@ PictureResult decodeRla(const Input &in)
         o = table.u32be();
 
     const bool grey = h.colourChannels < 3;
-    const bool alpha = h.matteChannels > 0 && h.matteBits <= 8;
+    const bool alpha = h.matteChannels > 0 && h.matteBits <= 16;
     QImage img = allocateImage(h.width, h.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (img.isNull())
         return failure(PictureError::TooLarge, fmt, QStringLiteral("out of memory"));
 
     const int wanted = (grey ? 1 : 3);
     std::vector<uint8_t> planes(size_t(h.width) * 4);
+    std::vector<uint8_t> raw(size_t(h.width) * 2);
     for (qint64 line = 0; line < h.height; ++line) {
         ByteReader r(in.data);
         if (!r.seek(offsets[size_t(line)]))
@@ -171,16 +191,14 @@ PictureResult decodeRla(const Input &in)
                 return failure(PictureError::Damaged, fmt, QStringLiteral("scanline %1 truncated").arg(line));
             if (!isMatte && c >= wanted)
                 continue;
-            uint8_t *target = isMatte ? dest[3] : dest[c];
-            if (!unpackChannel(block, target, h.width))
+            const int bits = isMatte ? h.matteBits : h.colourBits;
+            if (!unpackChannel(block, raw.data(), h.width * sampleBytes(bits)))
                 return failure(PictureError::Damaged, fmt, QStringLiteral("scanline %1 channel %2 short").arg(line).arg(c));
+            toBytes(raw.data(), isMatte ? dest[3] : dest[c], h.width, bits);
         }
         auto *px = reinterpret_cast<QRgb *>(img.scanLine(int(h.height - 1 - line)));
-        const int cb = h.colourBits, mb = h.matteBits;
-        for (qint64 x = 0; x < h.width; ++x) {
-            px[x] = qRgba(scaleSample(dest[0][x], cb), scaleSample(dest[1][x], cb), scaleSample(dest[2][x], cb),
-                          alpha ? scaleSample(matte[x], mb) : 255);
-        }
+        for (qint64 x = 0; x < h.width; ++x)
+            px[x] = qRgba(dest[0][x], dest[1][x], dest[2][x], alpha ? matte[x] : 255);
     }
     return finish(std::move(img), fmt, in.fitInto);
 }

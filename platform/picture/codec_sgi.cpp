@@ -7,7 +7,7 @@
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -145,7 +145,7 @@ PictureResult decodeSgi(const Input &in)
             auto *px = reinterpret_cast<QRgb *>(img.scanLine(int(h.height - 1 - line)));
             const int target = used <= 2 ? kGrey[z] : kColour[z];
             for (qint64 x = 0; x < h.width; ++x) {
-                const uint32_t v = h.bytesPerSample == 1 ? row[size_t(x)] : dec1::from16(row[size_t(x)]);
+                const uint32_t v = h.bytesPerSample == 1 ? row[size_t(x)] : from16(row[size_t(x)]);
                 if (target < 0)
                     px[x] = (px[x] & 0xff000000u) | v << 16 | v << 8 | v;
                 else

@@ -8,7 +8,7 @@
 
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
-#include "platform/picture/dec1_util.h"
+#include "platform/picture/samples.h"
 
 namespace lum::pic {
 
@@ -187,7 +187,7 @@ PictureResult decodeTga(const Input &in)
     const qint64 bpp = h.pixelBytes();
     const qint64 pixels = h.width * h.height;
     // The least data the header allows: run packets hold at most 128 pixels.
-    const qint64 needed = h.rle() ? dec1::divUp(pixels, 128) * (1 + bpp) : pixels * bpp;
+    const qint64 needed = h.rle() ? divUp(pixels, 128) * (1 + bpp) : pixels * bpp;
     if (r.remaining() < needed)
         return damaged(QStringLiteral("pixel data truncated"));
 

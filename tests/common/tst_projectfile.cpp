@@ -5,30 +5,15 @@
 
 #include "common/projectfile.h"
 #include "platform/ini.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::ProjectConfig)
 Q_DECLARE_METATYPE(lum::ProjectFileStatus)
 
 namespace {
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // "folder|name|mask" per series, with the viewer folder written as "$F".
 QStringList describe(const SeriesList &list, const QString &viewerFolder = {})
@@ -186,7 +171,7 @@ void TestProjectFile::viewerSeries()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkpath("Bilder/Sommer"));
     QVERIFY(QDir(dir.path()).mkpath("Videos"));
-    QVERIFY(writeBytes(dir.filePath("Fehlt"), "a file, not a folder"));
+    QVERIFY(writeFile(dir.filePath("Fehlt"), "a file, not a folder"));
     const QString viewerFolder = dir.path() + QLatin1Char('/');
 
     QFETCH(QStringList, images);
@@ -197,7 +182,7 @@ void TestProjectFile::viewerSeries()
 
     // Straight from the file gives the same.
     const QString path = dir.filePath("Lumerando.dat");
-    QVERIFY(writeBytes(path, file));
+    QVERIFY(writeFile(path, file));
     const ProjectFileRead read = readProjectFile(path);
     QVERIFY(read.ok());
     QCOMPARE(read.config, config);
@@ -305,9 +290,9 @@ void TestProjectFile::writerBytes()
     // On disk: the same bytes, replacing whatever was there.
     QTemporaryDir dir;
     const QString path = dir.filePath(configFileName());
-    QVERIFY(writeBytes(path, QByteArray(100000, 'x')));
+    QVERIFY(writeFile(path, QByteArray(100000, 'x')));
     QVERIFY(writeProjectFile(path, content, &error));
-    QCOMPARE(readBytes(path), expected);
+    QCOMPARE(readFile(path), expected);
 }
 
 void TestProjectFile::writeThenRead()
@@ -374,11 +359,11 @@ void TestProjectFile::refusesWhatTheFileCannotHold()
     QTemporaryDir dir;
     const QString path = dir.filePath(configFileName());
     const QByteArray before = crlf("[General]\nLabel=alt\n");
-    QVERIFY(writeBytes(path, before));
+    QVERIFY(writeFile(path, before));
     error.clear();
     QVERIFY(!writeProjectFile(path, content, &error));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(readBytes(path), before);
+    QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{configFileName()});
 }
 
@@ -418,7 +403,7 @@ void TestProjectFile::fileStatus()
     QTemporaryDir dir;
     const QString path = dir.filePath(configFileName());
     if (setup == "file")
-        QVERIFY(writeBytes(path, crlf("[General]\nLabel=Da\n")));
+        QVERIFY(writeFile(path, crlf("[General]\nLabel=Da\n")));
     else if (setup == "folder")
         QVERIFY(QDir().mkpath(path));
     else if (setup == "huge") {

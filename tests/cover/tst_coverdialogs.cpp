@@ -18,6 +18,7 @@
 #include "cover/Unit3.h"
 #include "cover/coverhooks.h"
 #include "cover/systemprinters.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
@@ -94,7 +95,7 @@ void tst_CoverDialogs::init()
 void tst_CoverDialogs::cleanup()
 {
     setMessageHandler({});
-    setCoverDialogRunner({});
+    setDialogRunner({});
     setProcessStarter({});
 }
 
@@ -259,7 +260,7 @@ void tst_CoverDialogs::testPrintOnlyOnLayoutPages()
     User user;
     Window w;
     int dialogs = 0;
-    setCoverDialogRunner([&](QDialog &) { return ++dialogs, int(QDialog::Rejected); });
+    setDialogRunner([&](QDialog &) { return ++dialogs, int(QDialog::Rejected); });
     TCDSetup dialog(w.main);
     dialog.show();
     dialog.PageControl1->setCurrentIndex(6);
@@ -375,7 +376,7 @@ void tst_CoverDialogs::helpAndInformation()
     // The counter window shows the stored count, else the one in memory.
     int shown = 0;
     QString text;
-    setCoverDialogRunner([&](QDialog &d) {
+    setDialogRunner([&](QDialog &d) {
         ++shown;
         if (auto *f = qobject_cast<TForm3 *>(&d))
             text = f->Panel1->text();

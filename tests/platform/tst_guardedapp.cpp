@@ -41,6 +41,8 @@ void tst_GuardedApp::outcomes_data()
     QTest::newRow("error's own message, program ends") << 1 << false << false << "Lesefehler 42" << true;
     QTest::newRow("report lets the program go on") << 1 << false << true << "Lesefehler 42" << false;
     QTest::newRow("thrown non-exception") << 2 << false << false << "Unbekannter Ausnahmefehler." << true;
+    QTest::newRow("program's own text for an allocation failure") << 0 << false << true << "Kein Speicher" << false;
+    QTest::newRow("program's own text for a non-exception") << 2 << false << true << "Unbekannt" << false;
 }
 
 void tst_GuardedApp::outcomes()
@@ -57,6 +59,10 @@ void tst_GuardedApp::outcomes()
         return goOn ? GuardedApplication::Outcome::GoOn : GuardedApplication::Outcome::End;
     });
     app->setTerminator([&](int code) { exits << code; });
+    if (QByteArray(QTest::currentDataTag()).startsWith("program's own text"))
+        app->setExceptionTexts(QStringLiteral("Kein Speicher"), QStringLiteral("Unbekannt"));
+    else
+        app->setExceptionTexts(QStringLiteral("Zu wenig Arbeitsspeicher."), QStringLiteral("Unbekannter Ausnahmefehler."));
 
     Thrower t;
     t.what = [kind] {

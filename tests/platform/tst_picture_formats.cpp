@@ -1,6 +1,7 @@
 // Our readers against the reference decoders on Debian: ImageMagick, GraphicsMagick and
 // netpbm decode the same generated fixture, and our pixels must agree with a majority of
 // the references that are installed (one faulty reference cannot pass or fail a format).
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "platform/picture.h"
@@ -195,6 +197,51 @@ QList<Tool> magickTools(const QString &frame, const QStringList &extra = {})
             Tool{"gm", QStringList{"convert", in} + extra + QStringList{"-depth", "8", "pam:-"}}};
 }
 
+
+// A run-length coded BMP (8 or 4 bits) with a 256-colour palette: 0 a brown that no other
+// reader's default would give by chance, 1 green, 2 blue, 3 white, the rest all different,
+// so that a pixel from uninitialised memory would show as some colour.
+QByteArray rleBmp(int width, int height, int bits, const QByteArray &codes, QRgb colour0 = qRgb(200, 100, 50))
+{
+    auto le16 = [](QByteArray &b, int v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    auto le32 = [&](QByteArray &b, qint64 v) { le16(b, int(v & 0xffff)); le16(b, int(v >> 16)); };
+    const int colours = bits == 8 ? 256 : 16;
+    QByteArray palette;
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = i == 0 ? colour0 : i == 1 ? qRgb(0, 255, 0) : i == 2 ? qRgb(0, 0, 255) : i == 3 ? qRgb(255, 255, 255)
+                                                                                         : qRgb(i, i ^ 0x5a, 255 - i);
+        palette.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    }
+    QByteArray info;
+    le32(info, 40);
+    le32(info, width);
+    le32(info, height);
+    le16(info, 1);
+    le16(info, bits);
+    le32(info, bits == 8 ? 1 : 2);
+    le32(info, codes.size());
+    le32(info, 2835);
+    le32(info, 2835);
+    le32(info, colours);
+    le32(info, 0);
+    const qint64 offset = 14 + info.size() + palette.size();
+    QByteArray file("BM");
+    le32(file, offset + codes.size());
+    le32(file, 0);
+    le32(file, offset);
+    return file + info + palette + codes;
+}
+
+QRgb rleColour(QChar c)
+{
+    switch (c.unicode()) {
+    case '1': return qRgb(0, 255, 0);
+    case '2': return qRgb(0, 0, 255);
+    case '3': return qRgb(255, 255, 255);
+    default: return qRgb(0, 0, 0);  // '.': not written by the coding
+    }
+}
+
 } // namespace
 
 class TestPictureFormats : public QObject {
@@ -208,6 +255,11 @@ private slots:
     void exifOrientation();
     void fittedMatchesReference_data();
     void fittedMatchesReference();
+    void png16BitGamma_data();
+    void png16BitGamma();
+    void bmpRunLength_data();
+    void bmpRunLength();
+    void bmpRunLengthLeavesNothingToChance();
 };
 
 void TestPictureFormats::initTestCase()
@@ -240,6 +292,11 @@ void TestPictureFormats::matchesReferences_data()
     row("png grey 16-bit", {"-alpha", "off", "-colorspace", "Gray", "-depth", "16"}, "png", false, png, "pngtopam", 1);
     row("png rgb 16-bit interlaced", {"-alpha", "off", "-depth", "16", "-interlace", "PNG"}, "png", false, png, "pngtopam", 1);
     row("png grey with alpha", {"-colorspace", "Gray", "-type", "GrayscaleAlpha"}, "png", true, png, "", 1);
+    // Sixteen-bit samples without any colour information are sRGB-encoded like eight-bit ones.
+    const QStringList noColourChunks{"-define", "png:exclude-chunk=gAMA,cHRM,sRGB,iCCP"};
+    row("png grey 16-bit without gamma", QStringList{"-alpha", "off", "-colorspace", "Gray", "-depth", "16"} + noColourChunks,
+        "png", false, png, "pngtopam", 1);
+    row("png rgba 16-bit without gamma", noColourChunks + QStringList{"PNG64:"}, "png", true, png, "", 1);
     row("jpeg 4:2:0", {"-alpha", "off", "-quality", "90", "-sampling-factor", "2x2"}, "jpg", false, jpg, "jpegtopnm", 3);
     row("jpeg 4:4:4", {"-alpha", "off", "-quality", "95", "-sampling-factor", "1x1"}, "jpg", false, jpg, "jpegtopnm", 3);
     row("jpeg progressive", {"-alpha", "off", "-interlace", "JPEG"}, "jpg", false, jpg, "jpegtopnm", 3);
@@ -400,5 +457,157 @@ void TestPictureFormats::fittedMatchesReference()
     QVERIFY2(p >= minPsnr, qPrintable(QString::number(p)));
 }
 
-QTEST_GUILESS_MAIN(TestPictureFormats)
+void TestPictureFormats::png16BitGamma_data()
+{
+    QTest::addColumn<QStringList>("pnmtopngArgs");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("no gamma chunk: sRGB-encoded") << QStringList{} << 128;
+    QTest::newRow("gAMA 1.0: linear light") << QStringList{"-gamma", "1.0"} << 186;  // 255 * 0.5^(1/2.2)
+    QTest::newRow("gAMA 0.45455: sRGB-like") << QStringList{"-gamma", "0.45455"} << 128;
+}
+
+// A half-level 16-bit grey sample: a gamma chunk, where there is one, still decides.
+void TestPictureFormats::png16BitGamma()
+{
+    QFETCH(QStringList, pnmtopngArgs);
+    QFETCH(int, grey);
+    if (QStandardPaths::findExecutable("pnmtopng").isEmpty())
+        QSKIP("pnmtopng not installed");
+    QTemporaryDir dir;
+    const QString pgm = dir.filePath("half.pgm");
+    QFile f(pgm);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("P5\n1 1\n65535\n\x80\x00", 15));
+    f.close();
+    QProcess p;
+    p.start("pnmtopng", pnmtopngArgs << pgm);
+    QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+    const lum::PictureResult r = lum::readPictureData(p.readAllStandardOutput(), "png");
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QVERIFY2(std::abs(qGray(r.image.pixel(0, 0)) - grey) <= 1, qPrintable(QString::number(r.image.pixel(0, 0), 16)));
+}
+
+void TestPictureFormats::bmpRunLength_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<QStringList>("rows");   // top row first; empty: Damaged
+    QTest::addColumn<bool>("references");    // the other readers decode it the same way
+    auto codes = [](std::initializer_list<int> bytes) {
+        QByteArray b;
+        for (int v : bytes)
+            b.append(char(v));
+        return b;
+    };
+    QTest::newRow("rle8 runs, end of line and picture") << 8 << codes({4, 1, 0, 0, 4, 2, 0, 0, 0, 1})
+                                                         << QStringList{"2222", "1111"} << true;
+    QTest::newRow("rle8 delta leaves pixels out") << 8 << codes({2, 1, 0, 2, 1, 1, 1, 2, 0, 0, 0, 1})
+                                                   << QStringList{"...2", "11.."} << true;
+    QTest::newRow("rle8 ends early") << 8 << codes({4, 1, 0, 1}) << QStringList{"....", "1111"} << false;
+    QTest::newRow("rle8 run longer than its row is cut") << 8 << codes({6, 1, 0, 0, 4, 2, 0, 0, 0, 1})
+                                                         << QStringList{"2222", "1111"} << true;
+    QTest::newRow("rle8 literal longer than its row is cut") << 8 << codes({0, 5, 1, 2, 3, 1, 2, 0, 0, 0, 4, 2, 0, 1})
+                                                             << QStringList{"2222", "1231"} << true;
+    QTest::newRow("rle8 delta beyond the row") << 8 << codes({0, 2, 9, 0, 1, 1, 0, 0, 4, 2, 0, 1})
+                                               << QStringList{"2222", "...."} << false;
+    QTest::newRow("rle8 delta beyond the last row") << 8 << codes({1, 1, 0, 2, 0, 5, 1, 2}) << QStringList{"....", "1..."} << false;
+    QTest::newRow("rle8 without a final code") << 8 << codes({4, 1, 0, 0, 4, 2}) << QStringList{"2222", "1111"} << false;
+    QTest::newRow("rle8 data ends in the last row") << 8 << codes({4, 1, 0, 0, 3, 2}) << QStringList{} << false;
+    QTest::newRow("rle8 data ends in a delta") << 8 << codes({4, 1, 0, 2, 1}) << QStringList{} << false;
+    QTest::newRow("rle8 data ends in a literal") << 8 << codes({0, 4, 1, 2}) << QStringList{} << false;
+    QTest::newRow("rle4 runs alternate nibbles, literal") << 4 << codes({4, 0x12, 0, 0, 0, 4, 0x31, 0x23, 0, 0, 0, 1})
+                                                           << QStringList{"3123", "1212"} << true;
+    QTest::newRow("rle4 literal leaves a pixel out") << 4 << codes({4, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1})
+                                                      << QStringList{"312.", "1212"} << false;
+    QTest::newRow("rle4 odd literal padded to a word, cut") << 4 << codes({0, 5, 0x31, 0x23, 0x10, 0, 0, 0, 4, 0x22, 0, 1})
+                                                             << QStringList{"2222", "3123"} << false;
+}
+
+// Pixels the coding writes take their palette colours; pixels it leaves out are black.
+void TestPictureFormats::bmpRunLength()
+{
+    QFETCH(int, bits);
+    QFETCH(QByteArray, codes);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, references);
+    const int width = 4, height = 2;
+    const lum::PictureResult r = lum::readPictureData(rleBmp(width, height, bits, codes), "bmp");
+    if (rows.isEmpty()) {
+        QCOMPARE(r.error, lum::PictureError::Damaged);
+        return;
+    }
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(r.image.size(), QSize(width, height));
+    QCOMPARE(r.image.format(), QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(r.image.pixel(x, y) == rleColour(rows[y][x]),
+                     qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(r.image.pixel(x, y), 8, 16)));
+
+    // The other readers give left-out pixels palette entry 0; with that black they must agree.
+    if (!references)
+        return;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("rle.bmp");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(rleBmp(width, height, bits, codes, qRgb(0, 0, 0)));
+    f.close();
+    compareWithReferences(file, r.image, magickTools("[0]"), 0);
+}
+
+// Left-out pixels must not depend on what the heap held before: a child process reads the
+// same files with freshly allocated memory filled with two different bytes.
+void TestPictureFormats::bmpRunLengthLeavesNothingToChance()
+{
+    QTemporaryDir dir;
+    QStringList files;
+    const QList<QByteArray> fixtures = {rleBmp(64, 32, 8, QByteArray("\x02\x01\x00\x02\x05\x03\x01\x02\x00\x01", 10)),
+                                        rleBmp(64, 32, 4, QByteArray("\x04\x12\x00\x01", 4))};
+    for (const QByteArray &bytes : fixtures) {
+        files << dir.filePath(QStringLiteral("rle%1.bmp").arg(files.size()));
+        QFile f(files.last());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray first;
+    for (const char *fill : {"85", "170"}) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MALLOC_PERTURB_", fill);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList{"--dump-pictures"} + files);
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QByteArray pixels = child.readAllStandardOutput();
+        QCOMPARE(pixels.size(), qsizetype(2 * 64 * 32 * 4));
+        if (first.isEmpty())
+            first = pixels;
+        else
+            QVERIFY2(pixels == first, "pixels differ with the heap filled differently");
+    }
+}
+
+// Child mode for the heap test: each picture's pixels (ARGB32) to standard output.
+static int dumpPictures(int argc, char **argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        const lum::PictureResult r = lum::readPicture(QString::fromLocal8Bit(argv[i]));
+        if (!r.ok())
+            return 1;
+        const QImage img = r.image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            std::fwrite(img.constScanLine(y), 4, size_t(img.width()), stdout);
+    }
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--dump-pictures") == 0)
+        return dumpPictures(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestPictureFormats test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_picture_formats.moc"

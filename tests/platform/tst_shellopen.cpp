@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -10,8 +8,10 @@
 
 #include "platform/screen.h"
 #include "platform/shellopen.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
 
@@ -28,13 +28,10 @@ case "$3" in $LUM_FAKE_KNOWN) echo viewer.desktop ;; esac
 exit 0
 )";
 
-bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+bool writeScript(const QString &path, const QByteArray &text)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return false;
-    f.close();
-    return !executable || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return writeFile(path, text)
+        && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void runUntilIdle()
@@ -94,8 +91,8 @@ void TestShellOpen::init()
     m_data = m_dir->filePath("data");
     QVERIFY(QDir().mkpath(m_bin));
     QVERIFY(QDir().mkpath(m_data));
-    QVERIFY(writeFile(m_bin + "/xdg-open", kFakeOpener, true));
-    QVERIFY(writeFile(m_bin + "/xdg-mime", kFakeXdgMime, true));
+    QVERIFY(writeScript(m_bin + "/xdg-open", kFakeOpener));
+    QVERIFY(writeScript(m_bin + "/xdg-mime", kFakeXdgMime));
     m_oldPath = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(m_bin));
     qputenv("LUM_FAKE_LOG", QFile::encodeName(log()));
@@ -106,6 +103,7 @@ void TestShellOpen::init()
 void TestShellOpen::cleanup()
 {
     setProcessStarter({});
+    setOpenerVerdictTime(0);
     qputenv("PATH", m_oldPath);
     for (const char *name : {"LUM_FAKE_LOG", "LUM_FAKE_KNOWN", "LUM_FAKE_EXIT", "LUM_FAKE_SLEEP", "LUM_FAKE_REMOVE"})
         qunsetenv(name);
@@ -143,13 +141,17 @@ void TestShellOpen::localTargets()
     QVERIFY(writeFile(m_data + "/geheim.txt", "Hallo"));
     QVERIFY(QFile::setPermissions(m_data + "/geheim.txt", {}));
     QVERIFY(QDir().mkpath(m_data + "/Ordner"));
-    if (target == "geheim.txt" && geteuid() == 0)
-        QSKIP("root reads every file");
+    QVERIFY(letOthersEnter(m_data, m_dir->path()));
 
     qputenv("LUM_FAKE_KNOWN", known);
     recordStarts();
     const QString path = m_data + '/' + target;
-    QTEST(shellOpen(path), "result");
+    int result = 0;
+    if (target == "geheim.txt")  // root reads every file: this check runs as an ordinary user
+        QVERIFY(asOrdinaryUser([&] { result = shellOpen(path); }));
+    else
+        result = shellOpen(path);
+    QTEST(result, "result");
     if (started)
         QCOMPARE(m_started, (QStringList{"xdg-open", QFileInfo(path).absoluteFilePath()}));
     else
@@ -172,6 +174,7 @@ void TestShellOpen::openerVerdict_data()
     QTest::newRow("file vanished meanwhile") << QStringLiteral("brief.txt") << QByteArray("2") << QByteArray() << 2;
     // gio's exit code for "no application for this type" is 2 as well.
     QTest::newRow("file there, opener found nothing for it") << QStringLiteral("brief.txt") << QByteArray("2") << QByteArray() << 31;
+    // The only row that waits for the verdict to run out: the opener sleeps far beyond it.
     QTest::newRow("opener still running counts as started")
         << QStringLiteral("mailto:post@example.org?subject=Grüße") << QByteArray("4") << QByteArray("3") << 42;
 }
@@ -190,6 +193,9 @@ void TestShellOpen::openerVerdict()
         qputenv("LUM_FAKE_SLEEP", sleep);
     if (QByteArray(QTest::currentDataTag()).contains("vanished"))
         qputenv("LUM_FAKE_REMOVE", QFile::encodeName(target));
+    // The opener's answer is awaited as long as it takes, however slow the machine; only the
+    // sleeping opener meets a short verdict time.
+    setOpenerVerdictTime(sleep.isEmpty() ? 120000 : 200);
 
     QTEST(shellOpen(target), "result");
     QCOMPARE(loggedArguments(), QStringList{target});
@@ -242,7 +248,7 @@ void TestShellOpen::nothingToOpenWith()
     QVERIFY(m_started.isEmpty());
 
     // An opener that cannot be started is the same as none.
-    QVERIFY(writeFile(m_bin + "/xdg-open", kFakeOpener, true));
+    QVERIFY(writeScript(m_bin + "/xdg-open", kFakeOpener));
     setProcessStarter([](const QString &, const QStringList &) { return false; });
     QCOMPARE(shellOpen("https://example.org/"), 31);
 }

@@ -16,6 +16,7 @@
 #include "common/messages.h"
 #include "platform/messagebox.h"
 #include "platform/shellopen.h"
+#include "tests/support/testfiles.h"
 #include "viewer/dialogs.h"
 #include "viewer/lmGlobal.h"
 #include "viewer/lmInfo.h"
@@ -26,24 +27,9 @@
 #include "viewer/openlist.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void writePicture(const QString &path, QSize size, QColor colour)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QVERIFY(img.save(path, "PNG"));
-}
 
 // Two picture series (three files, none) and one other-file series in a fresh folder.
 struct SeriesFixture {
@@ -54,10 +40,10 @@ struct SeriesFixture {
     {
         const QString root = dir.path() + QLatin1Char('/');
         for (const char *n : {"c.png", "a.png", "B.PNG"})
-            writeFile(root + "Farben/" + n, "x");
-        writeFile(root + "Farben/liesmich.txt", "x");
+            QVERIFY(writeFile(root + "Farben/" + n, "x"));
+        QVERIFY(writeFile(root + "Farben/liesmich.txt", "x"));
         QDir().mkpath(root + "Leer");
-        writeFile(root + "Texte/brief.txt", "Hallo");
+        QVERIFY(writeFile(root + "Texte/brief.txt", "Hallo"));
         pictures = {{root + "Farben/", "Farben", "*.png"}, {root + "Leer/", "Leer", "*.*"}};
         others = {{root + "Texte/", "Texte", "*.*"}};
     }
@@ -431,20 +417,20 @@ void tst_dialogs::userInfoPicture()
     const QString path = dir.path() + "/bild.png";
     QSize expectedShown;
     if (kind == "small") {
-        writePicture(path, {200, 100}, Qt::green);
+        QVERIFY(writePicture(path, {200, 100}, Qt::green));
         expectedShown = {200, 100};
     } else if (kind == "large") {
-        writePicture(path, {800, 300}, Qt::green);
+        QVERIFY(writePicture(path, {800, 300}, Qt::green));
         expectedShown = {400, 150};
     } else if (kind == "exact") {
-        writePicture(path, {400, 300}, Qt::green);
+        QVERIFY(writePicture(path, {400, 300}, Qt::green));
         expectedShown = {400, 300};
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == "empty") {
-        writeFile(path, {});
+        QVERIFY(writeFile(path, {}));
     } else if (kind == "garbage") {
-        writeFile(path, "this is not a picture at all");
+        QVERIFY(writeFile(path, "this is not a picture at all"));
     }
     TfrmUserinfo dlg(QStringLiteral("Meine CD"), path, QString(), nullptr, 1.0);
     QCOMPARE(dlg.titleBarText(), QStringLiteral(" Informationen"));
@@ -478,7 +464,7 @@ void tst_dialogs::userInfoText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QTemporaryDir dir;
-    writeFile(dir.path() + "/text.txt", bytes);
+    QVERIFY(writeFile(dir.path() + "/text.txt", bytes));
     TfrmUserinfo dlg(QStringLiteral("Titel"), QString(), dir.path() + "/text.txt", nullptr, 1.0);
     QCOMPARE(dlg.moText->toPlainText(), expected);
     QCOMPARE(dlg.moText->textCursor().position(), 0);
@@ -510,7 +496,7 @@ void tst_dialogs::startWindowsOrderAndLogo()
     QFETCH(QString, image);
     QFETCH(bool, splash);
     QTemporaryDir dir;
-    writePicture(dir.path() + "/info/logo.png", {64, 48}, Qt::yellow);  // case differs from the file
+    QVERIFY(writePicture(dir.path() + "/info/logo.png", {64, 48}, Qt::yellow));  // case differs from the file
     ViewerConfig config;
     config.ViewerFolder = dir.path() + QLatin1Char('/');
     config.Title = QStringLiteral("Meine CD");

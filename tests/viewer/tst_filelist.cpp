@@ -3,28 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/testfiles.h"
 #include "viewer/filelist.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
-
-// "name" makes a file of 10 bytes, "name:0" an empty one, "name/" a folder.
-void makeEntries(const QString &dir, const QStringList &entries)
-{
-    for (const QString &e : entries) {
-        if (e.endsWith(QLatin1Char('/'))) {
-            QVERIFY(QDir(dir).mkpath(e));
-            continue;
-        }
-        const bool empty = e.endsWith(QLatin1String(":0"));
-        const QString name = empty ? e.chopped(2) : e;
-        QFile f(dir + QLatin1Char('/') + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        if (!empty)
-            f.write("0123456789");
-    }
-}
 
 QStringList names(const QStringList &paths, const QString &folder)
 {
@@ -89,7 +74,7 @@ void tst_FileList::build()
     QFETCH(QStringList, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    makeEntries(dir.path(), entries);
+    QVERIFY(makeEntries(dir.path(), entries));
     const QString folder = dir.path() + QLatin1Char('/');
     QCOMPARE(names(buildFileList(folder, mask, QLocale(QLocale::German)), folder), expected);
 }
@@ -97,7 +82,7 @@ void tst_FileList::build()
 void tst_FileList::folderWithoutTrailingSlash()
 {
     QTemporaryDir dir;
-    makeEntries(dir.path(), {"a.jpg"});
+    QVERIFY(makeEntries(dir.path(), {"a.jpg"}));
     QCOMPARE(buildFileList(dir.path(), "*.jpg", QLocale(QLocale::German)),
              QStringList{dir.path() + QStringLiteral("/a.jpg")});
 }
@@ -131,7 +116,7 @@ void tst_FileList::caseTwinsBothKept()
 {
     // On Linux a.jpg and A.jpg are two pictures; neither may vanish.
     QTemporaryDir dir;
-    makeEntries(dir.path(), {"a.jpg", "A.jpg", "B.jpg"});
+    QVERIFY(makeEntries(dir.path(), {"a.jpg", "A.jpg", "B.jpg"}));
     const QString folder = dir.path() + QLatin1Char('/');
     const QStringList got = names(buildFileList(folder, "*.jpg", QLocale(QLocale::German)), folder);
     QCOMPARE(got.size(), 3);

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,9 +6,12 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
+#include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 #include "viewer/lmGlobal.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
 
@@ -27,32 +28,6 @@ const QByteArray kFullFile = QByteArray(
     "[Information]\r\nShow=yes\r\nImage=Info\\Logo.jpg\r\nSplashscreen=YES\r\nSplashscreenTime=12\r\n"
     "Textfile=Info\\Text.txt\r\n\r\n"
     "[Images1]\r\nPath=Bilder\r\nAlias=Bilder\r\nMask=*.*\r\n");
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// A short, valid PCM wave: 0.1 s of a 440 Hz tone.
-QByteArray waveFile()
-{
-    QByteArray samples;
-    for (int i = 0; i < 800; ++i) {
-        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440 * i / 8000.0));
-        samples.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
-    }
-    auto le32 = [](quint32 v) {
-        const char b[] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-        return QByteArray(b, 4);
-    };
-    auto le16 = [](quint16 v) {
-        const char b[] = {char(v), char(v >> 8)};
-        return QByteArray(b, 2);
-    };
-    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
-        + le16(2) + le16(16) + "data" + le32(samples.size()) + samples;
-}
 
 } // namespace
 
@@ -167,14 +142,16 @@ void TestLoader::refusedFiles()
         QVERIFY(f.write(kFullFile) == kFullFile.size());
         QVERIFY(f.resize(100 * 1024 * 1024));
     } else if (setup == "unreadable") {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
         QVERIFY(writeFile(dat(), kFullFile));
         QVERIFY(QFile::setPermissions(dat(), {}));
+        QVERIFY(letOthersEnter(m_disc, m_dir->path()));
     }
 
     ViewerConfig config;
-    QVERIFY(!load(config));
+    if (setup == "unreadable")  // root reads every file: this check runs as an ordinary user
+        QVERIFY(asOrdinaryUser([&] { QVERIFY(!load(config)); }));
+    else
+        QVERIFY(!load(config));
     QTEST(m_boxes.value(0), "text");
     QCOMPARE(m_boxes.size(), 1);
 }

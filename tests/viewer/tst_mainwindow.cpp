@@ -14,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "platform/screen.h"
 #include "platform/shellopen.h"
+#include "tests/support/testfiles.h"
 #include "viewer/dialogs.h"
 #include "viewer/fit.h"
 #include "viewer/lmGlobal.h"
@@ -21,22 +22,9 @@
 #include "viewer/lmStart.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
-
-void writePng(const QString &path, QSize size, QColor colour = Qt::darkCyan)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QVERIFY2(img.save(path, "PNG"), qPrintable(path));
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A disc: Sommer with three pictures (and an empty file), Einzeln with one, Leer with none,
 // one other-file series; homepage and e-mail on, user information off.
@@ -54,12 +42,12 @@ struct Disc {
         d.mkpath("Bilder/Einzeln");
         d.mkpath("Leer");
         d.mkpath("Texte");
-        writePng(path("Bilder/Sommer/b.png"), QSize(2000, 1000));
-        writePng(path("Bilder/Sommer/A.png"), QSize(300, 200));
-        writePng(path("Bilder/Sommer/c.PNG"), QSize(50, 40));
-        writeBytes(path("Bilder/Sommer/leer.png"), {});
-        writePng(path("Bilder/Einzeln/nur.png"), QSize(64, 64));
-        writeBytes(path("Texte/liesmich.txt"), "Hallo");
+        QVERIFY(writePicture(path("Bilder/Sommer/b.png"), QSize(2000, 1000)));
+        QVERIFY(writePicture(path("Bilder/Sommer/A.png"), QSize(300, 200)));
+        QVERIFY(writePicture(path("Bilder/Sommer/c.PNG"), QSize(50, 40)));
+        QVERIFY(writeFile(path("Bilder/Sommer/leer.png"), {}));
+        QVERIFY(writePicture(path("Bilder/Einzeln/nur.png"), QSize(64, 64)));
+        QVERIFY(writeFile(path("Texte/liesmich.txt"), "Hallo"));
         QByteArray dat = "[General]\r\nLabel=Urlaub\r\n" + extraGeneral
             + "\r\n[Homepage]\r\nShow=yes\r\nName=Muster & Co\r\nAddress=https://example.org/\r\n"
               "\r\n[E-Mail]\r\nShow=yes\r\nName=Muster\r\nAddress=info@example.org\r\nSubject=Frage & Antwort\r\n"
@@ -69,7 +57,7 @@ struct Disc {
                    "\r\n[Images2]\r\nPath=\\Bilder\\Einzeln\r\nAlias=Einzeln\r\nMask=*.png\r\n"
                    "\r\n[Images3]\r\nPath=Leer\r\nAlias=Leer\r\nMask=*.*\r\n"
                    "\r\n[Miscellaneous1]\r\nPath=Texte\r\nAlias=Texte\r\nMask=*.txt\r\n";
-        writeBytes(path("Lumerando.dat"), dat);
+        QVERIFY(writeFile(path("Lumerando.dat"), dat));
         QVERIFY(loadViewerConfig(config, dir.path(), QSize(1024, 768), 96.0));
     }
 };
@@ -477,9 +465,9 @@ void tst_MainWindow::exactFitEdge()
     TfrmMain w(disc.config);
     const QSize area = w.pictureAreaRect().size();
     QDir(disc.dir.path()).mkpath("Fit");
-    writePng(disc.path("Fit/1exact.png"), area);
-    writePng(disc.path("Fit/2wider.png"), area + QSize(1, 0));
-    writePng(disc.path("Fit/3small.png"), QSize(10, 10));
+    QVERIFY(writePicture(disc.path("Fit/1exact.png"), area));
+    QVERIFY(writePicture(disc.path("Fit/2wider.png"), area + QSize(1, 0)));
+    QVERIFY(writePicture(disc.path("Fit/3small.png"), QSize(10, 10)));
     // The series folder already exists in the catalogue's place of "Leer": point it there.
     QFile::remove(disc.path("Leer"));
     QDir(disc.path("Leer")).removeRecursively();
@@ -514,7 +502,7 @@ void tst_MainWindow::detailsBarRefits()
     TfrmMain w(disc.config);
     const QSize area = w.pictureAreaRect().size();
     QDir(disc.dir.path()).mkpath("Fit");
-    writePng(disc.path("Fit/exact.png"), area);
+    QVERIFY(writePicture(disc.path("Fit/exact.png"), area));
     QDir(disc.path("Leer")).removeRecursively();
     QVERIFY(QFile::link(disc.path("Fit"), disc.path("Leer")));
     w.OpenSeries(2, QString());
@@ -554,7 +542,7 @@ void tst_MainWindow::unshowablePictures()
     QFETCH(QString, status);
     Disc disc;
     disc.make();
-    writeBytes(disc.path("Bilder/Sommer/B2.png"), bytes);
+    QVERIFY(writeFile(disc.path("Bilder/Sommer/B2.png"), bytes));
     TfrmMain w(disc.config);
     w.Next();
     w.Next();
@@ -617,7 +605,7 @@ void tst_MainWindow::historyKeepsElevenAndReopensRenamedFileAtFirst()
     disc.make();
     QDir(disc.dir.path()).mkpath("Viele");
     for (int i = 0; i < 12; ++i)
-        writePng(disc.path(QStringLiteral("Viele/p%1.png").arg(i, 2, 10, QLatin1Char('0'))), QSize(8, 8));
+        QVERIFY(writePicture(disc.path(QStringLiteral("Viele/p%1.png").arg(i, 2, 10, QLatin1Char('0'))), QSize(8, 8)));
     QDir(disc.path("Leer")).removeRecursively();
     QVERIFY(QFile::link(disc.path("Viele"), disc.path("Leer")));
     TfrmMain w(disc.config);

@@ -2,30 +2,13 @@
 
 #include "viewer/filelist.h"
 #include "platform/shelllist.h"
+#include "tests/support/testfiles.h"
 #include "viewer/openlist.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
-
-// Creates each name in dir: names ending in '/' become folders, others files of 3 bytes
-// ("0:" in front makes an empty file).
-void makeFixture(const QString &dir, const QStringList &names)
-{
-    for (QString name : names) {
-        if (name.endsWith(QLatin1Char('/'))) {
-            QVERIFY(QDir(dir).mkpath(name));
-            continue;
-        }
-        const bool empty = name.startsWith(QLatin1String("0:"));
-        if (empty)
-            name = name.mid(2);
-        QFile f(dir + QLatin1Char('/') + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        if (!empty)
-            f.write("abc");
-    }
-}
 
 QStringList names(const ShellListModel &m)
 {
@@ -68,7 +51,7 @@ void tst_openlist::listing_data()
     QTest::newRow("a pattern keeps its leading blank") << mixed << "*.jpg; *.png" << QStringList{"A.JPG", "b.jpg"};
     QTest::newRow("folders are never listed, even when they match")
         << QStringList{"x.jpg/", "y.jpg", "sub/"} << "*.*" << QStringList{"y.jpg"};
-    QTest::newRow("empty files are still files") << QStringList{"0:leer.txt", "voll.txt"} << "*.txt"
+    QTest::newRow("empty files are still files") << QStringList{"leer.txt:0", "voll.txt"} << "*.txt"
                                                  << QStringList{"leer.txt", "voll.txt"};
 }
 
@@ -77,7 +60,7 @@ void tst_openlist::listing()
     QFETCH(QStringList, files);
     QFETCH(QString, mask);
     QTemporaryDir dir;
-    makeFixture(dir.path(), files);
+    QVERIFY(makeEntries(dir.path(), files));
     ShellListModel m;
     QSignalSpy filled(&m, &ShellListModel::filled);
     m.setSource(dir.path(), splitMask(mask));  // no trailing slash: the model adds it
@@ -93,7 +76,7 @@ void tst_openlist::listing()
 void tst_openlist::missingFolderAndRefill()
 {
     QTemporaryDir dir;
-    makeFixture(dir.path(), {"a.txt", "b.txt"});
+    QVERIFY(makeEntries(dir.path(), {"a.txt", "b.txt"}));
     ShellListModel m;
     m.setSource(dir.path(), {"*.*"});
     QCOMPARE(m.count(), 2);
@@ -108,7 +91,7 @@ void tst_openlist::missingFolderAndRefill()
 void tst_openlist::mainWindowListDiffersOnlyInEmptyFiles()
 {
     QTemporaryDir dir;
-    makeFixture(dir.path(), {"b.jpg", "0:a.jpg", "C.JPG", "ärger.jpg", "bild10.jpg", "bild2.jpg", "x.png"});
+    QVERIFY(makeEntries(dir.path(), {"b.jpg", "a.jpg:0", "C.JPG", "ärger.jpg", "bild10.jpg", "bild2.jpg", "x.png"}));
     ShellListModel m;
     m.setSource(dir.path(), splitMask("*.jpg;*.JPG"));
     QStringList mainWindow;

@@ -1,3 +1,5 @@
+// Targa, PCX, Photoshop, Paint Shop Pro, SGI and the portable maps: pictures written by other
+// programs and by our writers here, recognition and damaged input.
 #include <functional>
 
 #include <QFile>
@@ -597,7 +599,7 @@ QByteArray convertWithTool(const QString &program, const QImage &source, const Q
 
 } // namespace
 
-class TestDecoders1 : public QObject {
+class TestPaintFormats : public QObject {
     Q_OBJECT
 
 private slots:
@@ -624,7 +626,7 @@ private slots:
 
 // ------------------------------------------------------------------------- independent writer
 
-void TestDecoders1::writtenByOtherPrograms_data()
+void TestPaintFormats::writtenByOtherPrograms_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QImage>("source");
@@ -683,7 +685,7 @@ void TestDecoders1::writtenByOtherPrograms_data()
     QTest::newRow("pam with alpha") << im << rgba << none << "a.pam" << 0 << true;
 }
 
-void TestDecoders1::writtenByOtherPrograms()
+void TestPaintFormats::writtenByOtherPrograms()
 {
     QFETCH(QString, program);
     QFETCH(QImage, source);
@@ -704,7 +706,7 @@ void TestDecoders1::writtenByOtherPrograms()
 
 // ------------------------------------------------------------------------- Targa
 
-void TestDecoders1::targa_data()
+void TestPaintFormats::targa_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -784,7 +786,7 @@ void TestDecoders1::targa_data()
     QTest::newRow("grey with alpha byte") << g.bytes() << greyAlpha << true;
 }
 
-void TestDecoders1::targa()
+void TestPaintFormats::targa()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
@@ -799,7 +801,7 @@ void TestDecoders1::targa()
 
 // ------------------------------------------------------------------------- PCX
 
-void TestDecoders1::pcx_data()
+void TestPaintFormats::pcx_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -864,7 +866,7 @@ void TestDecoders1::pcx_data()
     QTest::newRow("24 bit in three planes") << makePcx(5, 8, 3, 6, 3, 6, rgbLines) << pic;
 }
 
-void TestDecoders1::pcx()
+void TestPaintFormats::pcx()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
@@ -877,7 +879,7 @@ void TestDecoders1::pcx()
 
 // ------------------------------------------------------------------------- Photoshop
 
-void TestDecoders1::photoshop_data()
+void TestPaintFormats::photoshop_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -953,7 +955,7 @@ void TestDecoders1::photoshop_data()
     QTest::newRow("grey 32-bit float") << psd(1, 32, 3, 1, linear, true) << linearExpected << false;
 }
 
-void TestDecoders1::photoshop()
+void TestPaintFormats::photoshop()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
@@ -969,7 +971,7 @@ void TestDecoders1::photoshop()
 
 // ------------------------------------------------------------------------- SGI
 
-void TestDecoders1::sgi_data()
+void TestPaintFormats::sgi_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -987,7 +989,7 @@ void TestDecoders1::sgi_data()
     QTest::newRow("16-bit grey verbatim") << makeSgi(grey, 1, false, 2) << grey << false;
 }
 
-void TestDecoders1::sgi()
+void TestPaintFormats::sgi()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
@@ -1002,7 +1004,7 @@ void TestDecoders1::sgi()
 
 // ------------------------------------------------------------------------- Paint Shop Pro
 
-void TestDecoders1::paintShopPro_data()
+void TestPaintFormats::paintShopPro_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -1037,7 +1039,7 @@ void TestDecoders1::paintShopPro_data()
         << pspWithLayer(picA, PspNone, QSize(5000, 5000), QPoint(100, 30)) << picA << true;
 }
 
-void TestDecoders1::paintShopPro()
+void TestPaintFormats::paintShopPro()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
@@ -1052,7 +1054,7 @@ void TestDecoders1::paintShopPro()
 
 // ------------------------------------------------------------------------- portable maps
 
-void TestDecoders1::portableMaps_data()
+void TestPaintFormats::portableMaps_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<QRgb>>("pixels");  // three pixels in a row
@@ -1076,7 +1078,7 @@ void TestDecoders1::portableMaps_data()
         << QList<QRgb>{qRgba(16, 16, 16, 255), qRgba(32, 32, 32, 0), qRgba(48, 48, 48, 128)};
 }
 
-void TestDecoders1::portableMaps()
+void TestPaintFormats::portableMaps()
 {
     QFETCH(QByteArray, file);
     QFETCH(QList<QRgb>, pixels);
@@ -1090,7 +1092,7 @@ void TestDecoders1::portableMaps()
     }
 }
 
-void TestDecoders1::fittedWhileDecoding()
+void TestPaintFormats::fittedWhileDecoding()
 {
     // Each reader hands its full-size picture to the shared fitting; originalSize stays.
     const QImage pic = samplePicture(40, 20, false);
@@ -1109,7 +1111,7 @@ void TestDecoders1::fittedWhileDecoding()
 
 // ------------------------------------------------------------------------- recognition
 
-void TestDecoders1::recognition_data()
+void TestPaintFormats::recognition_data()
 {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QString>("extension");
@@ -1201,7 +1203,7 @@ void TestDecoders1::recognition_data()
                                             << PictureFormat::Unknown;
 }
 
-void TestDecoders1::recognition()
+void TestPaintFormats::recognition()
 {
     QFETCH(QByteArray, head);
     QFETCH(QString, extension);
@@ -1211,7 +1213,7 @@ void TestDecoders1::recognition()
 
 // ------------------------------------------------------------------------- damaged input
 
-void TestDecoders1::damaged_data()
+void TestPaintFormats::damaged_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("extension");
@@ -1305,7 +1307,7 @@ void TestDecoders1::damaged_data()
                                         << PictureError::NotAPicture;
 }
 
-void TestDecoders1::damaged()
+void TestPaintFormats::damaged()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, extension);
@@ -1315,5 +1317,5 @@ void TestDecoders1::damaged()
     QVERIFY(r.image.isNull());
 }
 
-QTEST_MAIN(TestDecoders1)
-#include "tst_decoders1.moc"
+QTEST_MAIN(TestPaintFormats)
+#include "tst_paint_formats.moc"

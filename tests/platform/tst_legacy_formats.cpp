@@ -1,20 +1,21 @@
+// Wavefront RLA, Dr. Halo CUT, Photo CD and Autodesk CEL/PIC: each decoded from bytes our
+// writers here make, and checked against an independent reader where one exists.
 #include <functional>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/picture/codec.h"
-#include "platform/picture/dec2_eps.h"
 
 using namespace lum;
 using namespace lum::pic;
 
 Q_DECLARE_METATYPE(lum::PictureError)
-Q_DECLARE_METATYPE(lum::PictureFormat)
 
 namespace {
 
@@ -236,35 +237,9 @@ QByteArray pattern(int n, int modulo)
     return b;
 }
 
-// ---------------------------------------------------------------- EPS fixtures
-
-QByteArray eps(const QByteArray &box, const QByteArray &body)
-{
-    return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: " + box + "\n%%EndComments\n" + body + "\nshowpage\n%%EOF\n";
-}
-
-// 10 x 3, depth 1, the first row split over two lines; 0 is white.
-const QByteArray kEpsi1 =
-    "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 10 3\r\n%%EndComments\r\n"
-    "%%BeginPreview: 10 3 1 4\r\n% F0\r\n% C0\r\n% 0F 3F\r\n% AA 80\r\n%%EndPreview\r\n"
-    "0 0 moveto\r\n%%EOF\r\n";
-
-QByteArray dosEps(const QByteArray &ps, const QByteArray &tiff)
-{
-    QByteArray b("\xC5\xD0\xD3\xC6", 4);
-    put32le(b, 30);
-    put32le(b, ps.size());
-    put32le(b, 0);
-    put32le(b, 0);
-    put32le(b, tiff.isEmpty() ? 0 : 30 + ps.size());
-    put32le(b, tiff.size());
-    put16le(b, 0xffff);
-    return b + ps + tiff;
-}
-
 // ---------------------------------------------------------------- decoding
 
-enum Codec { Rla, Cut, Pcd, Cel, Eps };
+enum Codec { Rla, Cut, Pcd, Cel };
 
 PictureResult decode(int codec, const QByteArray &data, QSize fit = QSize(), const QString &path = QString())
 {
@@ -273,12 +248,7 @@ PictureResult decode(int codec, const QByteArray &data, QSize fit = QSize(), con
     case Rla: return decodeRla(in);
     case Cut: return decodeCut(in);
     case Pcd: return decodePcd(in);
-    case Cel: return decodeCel(in);
-    default: {
-        EpsOptions o;
-        o.useGhostscript = false;
-        return decodeEpsWith(in, o);
-    }
+    default: return decodeCel(in);
     }
 }
 
@@ -312,20 +282,17 @@ QImage readIndependently(const QString &path)
     return {};
 }
 
-QString ghostscript()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("gs"));
-}
-
 } // namespace
 
-class TestDecoders2 : public QObject {
+class TestLegacyFormats : public QObject {
     Q_OBJECT
 
 private slots:
     void rla_data();
     void rla();
     void rlaMatchesOtherReader();
+    void rlaWrittenByOtherProgram_data();
+    void rlaWrittenByOtherProgram();
     void cut_data();
     void cut();
     void cutStructureMatchesOtherReader();
@@ -336,13 +303,6 @@ private slots:
     void pcdFromImageMagick();
     void cel_data();
     void cel();
-    void epsi();
-    void dosEpsWithTiff();
-    void ghostscriptRender_data();
-    void ghostscriptRender();
-    void ghostscriptSafeMode();
-    void ghostscriptLimits();
-    void withoutGhostscript();
     void recognition_data();
     void recognition();
     void damaged_data();
@@ -351,14 +311,14 @@ private slots:
 
 // ---------------------------------------------------------------- RLA
 
-void TestDecoders2::rla_data()
+void TestLegacyFormats::rla_data()
 {
     QTest::addColumn<bool>("matte");
     QTest::newRow("rgb") << false;
     QTest::newRow("rgb+matte") << true;
 }
 
-void TestDecoders2::rla()
+void TestLegacyFormats::rla()
 {
     QFETCH(bool, matte);
     const QImage src = samplePicture(9, 4, matte);
@@ -371,7 +331,7 @@ void TestDecoders2::rla()
 
 // Our writer and reader could share a misunderstanding (line order, run coding); an
 // independent reader settles it.
-void TestDecoders2::rlaMatchesOtherReader()
+void TestLegacyFormats::rlaMatchesOtherReader()
 {
     QTemporaryDir dir;
     const QImage src = samplePicture(9, 4, false);
@@ -386,9 +346,50 @@ void TestDecoders2::rlaMatchesOtherReader()
     QVERIFY(sameRgb(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
 }
 
+void TestLegacyFormats::rlaWrittenByOtherProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("16-bit rgb") << QStringLiteral("rgb16");
+    QTest::newRow("16-bit rgb with 16-bit matte") << QStringLiteral("rgba16");
+    QTest::newRow("10-bit rgb") << QStringLiteral("rgb10");
+}
+
+// Written by OpenImageIO's oiiotool from a 9 x 4 picture with runs on the left and varying
+// pixels on the right; beside each file, that tool's own reading of it (--dumpdata, samples
+// on a 16-bit scale).
+void TestLegacyFormats::rlaWrittenByOtherProgram()
+{
+    QFETCH(QString, name);
+    const QString dir = QStringLiteral(LUM_TEST_DATA "/picture/");
+    QFile file(dir + name + QStringLiteral(".rla")), reading(dir + name + QStringLiteral(".txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(reading.open(QIODevice::ReadOnly | QIODevice::Text));
+    const PictureResult r = decodeRla(Input{file.readAll(), {}, {}});
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(r.image.size(), QSize(9, 4));
+    const bool matte = name.contains(QLatin1String("rgba"));
+    QCOMPARE(r.image.hasAlphaChannel(), matte);
+    const QRegularExpression pixel(QStringLiteral("Pixel \\((\\d+), (\\d+)\\): ([\\d ]+) \\("));
+    int seen = 0;
+    for (const QString &line : QString::fromLatin1(reading.readAll()).split(u'\n')) {
+        const QRegularExpressionMatch m = pixel.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QStringList v = m.captured(3).split(u' ', Qt::SkipEmptyParts);
+        const QRgb ours = r.image.pixel(m.captured(1).toInt(), m.captured(2).toInt());
+        const int got[4] = {qRed(ours), qGreen(ours), qBlue(ours), qAlpha(ours)};
+        for (int c = 0; c < v.size(); ++c) {
+            const int want = (v[c].toInt() * 255 + 32767) / 65535;
+            QVERIFY2(std::abs(got[c] - want) <= 1, qPrintable(line + QStringLiteral(": ours %1").arg(ours, 8, 16)));
+        }
+        ++seen;
+    }
+    QCOMPARE(seen, 36);
+}
+
 // ---------------------------------------------------------------- CUT
 
-void TestDecoders2::cut_data()
+void TestLegacyFormats::cut_data()
 {
     QTest::addColumn<QString>("palName");   // empty: no palette file
     QTest::addColumn<QByteArray>("pal");
@@ -406,7 +407,7 @@ void TestDecoders2::cut_data()
     QTest::newRow("not a palette: grey ramp") << QStringLiteral("bild.pal") << QByteArray(600, 'x') << false << 16;
 }
 
-void TestDecoders2::cut()
+void TestLegacyFormats::cut()
 {
     QFETCH(QString, palName);
     QFETCH(QByteArray, pal);
@@ -434,7 +435,7 @@ void TestDecoders2::cut()
     }
 }
 
-void TestDecoders2::cutStructureMatchesOtherReader()
+void TestLegacyFormats::cutStructureMatchesOtherReader()
 {
     QTemporaryDir dir;
     const int w = 140, h = 3;
@@ -459,7 +460,7 @@ void TestDecoders2::cutStructureMatchesOtherReader()
 
 // ---------------------------------------------------------------- Photo CD
 
-void TestDecoders2::pcdColourAndRotation_data()
+void TestLegacyFormats::pcdColourAndRotation_data()
 {
     QTest::addColumn<int>("rotation");
     QTest::addColumn<QSize>("size");
@@ -470,7 +471,7 @@ void TestDecoders2::pcdColourAndRotation_data()
     QTest::newRow("quarter turn right") << 3 << QSize(512, 768) << QPoint(1, 0);
 }
 
-void TestDecoders2::pcdColourAndRotation()
+void TestLegacyFormats::pcdColourAndRotation()
 {
     QFETCH(int, rotation);
     QFETCH(QSize, size);
@@ -488,7 +489,7 @@ void TestDecoders2::pcdColourAndRotation()
     QCOMPARE(qRed(r.image.pixel(bright)), 204);  // 1.3584 * 150
 }
 
-void TestDecoders2::pcdReducedResolutions_data()
+void TestLegacyFormats::pcdReducedResolutions_data()
 {
     QTest::addColumn<QSize>("fit");
     QTest::addColumn<QSize>("size");
@@ -498,7 +499,7 @@ void TestDecoders2::pcdReducedResolutions_data()
     QTest::newRow("larger than Base") << QSize(2000, 2000) << QSize(768, 512);
 }
 
-void TestDecoders2::pcdReducedResolutions()
+void TestLegacyFormats::pcdReducedResolutions()
 {
     QFETCH(QSize, fit);
     QFETCH(QSize, size);
@@ -513,7 +514,7 @@ void TestDecoders2::pcdReducedResolutions()
 
 // A writer's own orientation convention: a portrait picture is stored turned, with the
 // rotation in the image pack information.
-void TestDecoders2::pcdFromImageMagick()
+void TestLegacyFormats::pcdFromImageMagick()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty())
         QSKIP("convert not installed");
@@ -538,7 +539,7 @@ void TestDecoders2::pcdFromImageMagick()
 
 // ---------------------------------------------------------------- CEL / PIC
 
-void TestDecoders2::cel_data()
+void TestLegacyFormats::cel_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
@@ -546,7 +547,7 @@ void TestDecoders2::cel_data()
     QTest::newRow("320x200 screen without header") << celPalette() + pattern(64000, 256) << QSize(320, 200);
 }
 
-void TestDecoders2::cel()
+void TestLegacyFormats::cel()
 {
     QFETCH(QByteArray, data);
     QFETCH(QSize, size);
@@ -558,150 +559,9 @@ void TestDecoders2::cel()
         QCOMPARE(r.image.pixel(i % size.width(), i / size.width()), celColour(uchar(px[i])));
 }
 
-// ---------------------------------------------------------------- EPS
-
-void TestDecoders2::epsi()
-{
-    const QString rows[3] = {QStringLiteral("####....##"), QStringLiteral("....####.."),
-                             QStringLiteral("#.#.#.#.#.")};
-    auto check = [&](const PictureResult &r) {
-        QVERIFY2(r.ok(), qPrintable(r.detail));
-        QCOMPARE(r.format, PictureFormat::Eps);
-        QCOMPARE(r.image.size(), QSize(10, 3));
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 10; ++x)
-                QCOMPARE(r.image.pixel(x, y), rows[y][x] == u'#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    };
-    check(decode(Eps, kEpsi1));
-    check(decode(Eps, dosEps(kEpsi1, QByteArray())));
-
-    // Eight bits: 0 white, 255 black, in between a grey level.
-    const QByteArray grey = "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 3 1\n%%BeginPreview: 3 1 8 1\n% 00FF40\n%%EndPreview\n";
-    const PictureResult g = decode(Eps, grey);
-    QVERIFY2(g.ok(), qPrintable(g.detail));
-    QCOMPARE(g.image.pixel(0, 0), qRgb(255, 255, 255));
-    QCOMPARE(g.image.pixel(1, 0), qRgb(0, 0, 0));
-    QCOMPARE(g.image.pixel(2, 0), qRgb(191, 191, 191));
-}
-
-void TestDecoders2::dosEpsWithTiff()
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("convert")).isEmpty())
-        QSKIP("convert not installed");
-    QTemporaryDir dir;
-    const QString tiffPath = dir.filePath(QStringLiteral("p.tif"));
-    QProcess p;
-    p.start(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6x4"), QStringLiteral("gradient:red-blue"),
-                                        QStringLiteral("-depth"), QStringLiteral("8"), tiffPath});
-    QVERIFY(p.waitForFinished(30000));
-    QFile f(tiffPath);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray tiff = f.readAll();
-    const PictureResult plain = decodeTiff(Input{tiff, {}, {}});
-    if (!plain.ok())
-        QSKIP("the TIFF reader does not decode this sample");
-    const PictureResult r = decode(Eps, dosEps(eps("0 0 6 4", "0 0 moveto"), tiff));
-    QVERIFY2(r.ok(), qPrintable(r.detail));
-    QCOMPARE(r.format, PictureFormat::Eps);
-    QVERIFY(sameRgb(r.image, plain.image));
-}
-
-void TestDecoders2::ghostscriptRender_data()
-{
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<QSize>("fit");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QSize>("original");
-    // Left half red, right half blue, on a bounding box that does not start at the origin.
-    const QByteArray body = "1 0 0 setrgbcolor 100 50 20 10 rectfill 0 0 1 setrgbcolor 120 50 20 10 rectfill";
-    const QByteArray plain = eps("100 50 140 60", body);
-    QTest::newRow("natural size") << plain << QSize() << QSize(40, 10) << QSize(40, 10);
-    QTest::newRow("fitted smaller") << plain << QSize(20, 20) << QSize(20, 5) << QSize(40, 10);
-    QTest::newRow("never enlarged") << plain << QSize(400, 400) << QSize(40, 10) << QSize(40, 10);
-    QTest::newRow("DOS EPS without preview") << dosEps(plain, QByteArray()) << QSize() << QSize(40, 10) << QSize(40, 10);
-    const QByteArray atend = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EndComments\n" + body
-                             + "\nshowpage\n%%Trailer\n%%BoundingBox: 100 50 140 60\n%%EOF\n";
-    QTest::newRow("bounding box at end") << atend << QSize() << QSize(40, 10) << QSize(40, 10);
-}
-
-void TestDecoders2::ghostscriptRender()
-{
-    QFETCH(QByteArray, data);
-    QFETCH(QSize, fit);
-    QFETCH(QSize, size);
-    QFETCH(QSize, original);
-    if (ghostscript().isEmpty())
-        QSKIP("Ghostscript not installed");
-    const PictureResult r = decodeEpsWith(Input{data, {}, fit}, EpsOptions());
-    QVERIFY2(r.ok(), qPrintable(r.detail));
-    QCOMPARE(r.image.size(), size);
-    QCOMPARE(r.originalSize, original);
-    const QRgb left = r.image.pixel(1, size.height() / 2), right = r.image.pixel(size.width() - 2, size.height() / 2);
-    QVERIFY2(qRed(left) > 200 && qBlue(left) < 50, qPrintable(QString::number(left, 16)));
-    QVERIFY2(qBlue(right) > 200 && qRed(right) < 50, qPrintable(QString::number(right, 16)));
-}
-
-// A PostScript program must not reach files outside: reading succeeds only in paint
-// (black), a refused access paints red; a refused delete leaves the file.
-void TestDecoders2::ghostscriptSafeMode()
-{
-    if (ghostscript().isEmpty())
-        QSKIP("Ghostscript not installed");
-    QTemporaryDir dir;
-    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
-    QFile v(victim);
-    QVERIFY(v.open(QIODevice::WriteOnly));
-    v.write("keep me");
-    v.close();
-    const QByteArray body = "1 0 0 setrgbcolor\n"
-                            "{ (/etc/passwd) (r) file 100 string readstring pop pop 0 0 0 setrgbcolor } stopped pop\n"
-                            "{ (" + victim.toUtf8() + ") deletefile } stopped pop\n"
-                            "0 0 8 8 rectfill";
-    const PictureResult r = decodeEpsWith(Input{eps("0 0 8 8", body), {}, {}}, EpsOptions());
-    QVERIFY2(r.ok(), qPrintable(r.detail));
-    QCOMPARE(r.image.pixel(4, 4), qRgb(255, 0, 0));
-    QVERIFY(QFile::exists(victim));
-}
-
-void TestDecoders2::ghostscriptLimits()
-{
-    if (ghostscript().isEmpty())
-        QSKIP("Ghostscript not installed");
-    EpsOptions quick;
-    quick.timeoutMs = 1000;
-    const PictureResult endless = decodeEpsWith(Input{eps("0 0 8 8", "{ } loop"), {}, {}}, quick);
-    QCOMPARE(endless.error, PictureError::TooLarge);
-    QVERIFY(endless.detail.contains(QStringLiteral("1000 ms")));
-
-    // Far too little address space for the interpreter: the limit must reach the child.
-    EpsOptions starved;
-    starved.memoryLimitBytes = 8 * 1024 * 1024;
-    const PictureResult r = decodeEpsWith(Input{eps("0 0 8 8", "0 0 8 8 rectfill"), {}, {}}, starved);
-    QCOMPARE(r.error, PictureError::Damaged);
-}
-
-void TestDecoders2::withoutGhostscript()
-{
-    const QByteArray plain = eps("0 0 8 8", "0 0 8 8 rectfill");
-    EpsOptions off;
-    off.useGhostscript = false;
-    QCOMPARE(decodeEpsWith(Input{plain, {}, {}}, off).error, PictureError::NotAPicture);
-    EpsOptions missing;
-    missing.ghostscript = QStringLiteral("/nonexistent/gs");
-    QCOMPARE(decodeEpsWith(Input{plain, {}, {}}, missing).error, PictureError::NotAPicture);
-
-    qputenv("LUM_EPS_NO_GHOSTSCRIPT", "1");
-    const bool disabled = !defaultEpsOptions().useGhostscript;
-    qputenv("LUM_EPS_NO_GHOSTSCRIPT", "0");
-    const bool enabled = defaultEpsOptions().useGhostscript;
-    qunsetenv("LUM_EPS_NO_GHOSTSCRIPT");
-    QVERIFY(disabled);
-    QVERIFY(enabled);
-}
-
 // ---------------------------------------------------------------- recognition
 
-void TestDecoders2::recognition_data()
+void TestLegacyFormats::recognition_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("codec");  // -1: no probe of ours may take it
@@ -715,8 +575,6 @@ void TestDecoders2::recognition_data()
     QTest::newRow("CEL with header") << cel << int(Cel);
     QTest::newRow("CEL header, palette cut short") << cel.left(100) << int(Cel);
     QTest::newRow("CEL screen") << celPalette() + pattern(64000, 256) << int(Cel);
-    QTest::newRow("EPS") << eps("0 0 1 1", "") << int(Eps);
-    QTest::newRow("DOS EPS") << dosEps(eps("0 0 1 1", ""), "II*\0") << int(Eps);
 
     QByteArray b = rla;
     set16be(b, 8, 10);  // active left right of active right
@@ -752,8 +610,6 @@ void TestDecoders2::recognition_data()
     b[12] = 17;
     QTest::newRow("CEL: data size mismatch") << b << -1;
     QTest::newRow("CEL screen: one byte short") << celPalette() + pattern(63999, 256) << -1;
-    QTest::newRow("PostScript, not EPS") << QByteArray("%!PS-Adobe-3.0\n%%Title: EPSF\n") << -1;
-    QTest::newRow("EPSF after first line break") << QByteArray("%!PS-Adobe-3.0\r EPSF-3.0\n") << -1;
     QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x05\0\0\0\x02\x08\x02\0\0\0", 29) << -1;
     QTest::newRow("Targa with id") << QByteArray("\x05\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x05\x00\x02\x00\x18\x00", 18) << -1;
     QTest::newRow("empty") << QByteArray() << -1;
@@ -766,18 +622,18 @@ void TestDecoders2::recognition_data()
     QTest::newRow("noise") << noise << -1;
 }
 
-void TestDecoders2::recognition()
+void TestLegacyFormats::recognition()
 {
     QFETCH(QByteArray, data);
     QFETCH(int, codec);
-    const bool got[5] = {probeRla(data), probeCut(data), probePcd(data), probeCel(data), probeEps(data)};
-    for (int c = 0; c < 5; ++c)
+    const bool got[4] = {probeRla(data), probeCut(data), probePcd(data), probeCel(data)};
+    for (int c = 0; c < 4; ++c)
         QVERIFY2(got[c] == (c == codec), qPrintable(QStringLiteral("probe %1 says %2").arg(c).arg(got[c])));
 }
 
 // ---------------------------------------------------------------- damaged input
 
-void TestDecoders2::damaged_data()
+void TestLegacyFormats::damaged_data()
 {
     QTest::addColumn<int>("codec");
     QTest::addColumn<QByteArray>("data");
@@ -795,7 +651,10 @@ void TestDecoders2::damaged_data()
     QTest::newRow("RLA: offset beyond end") << int(Rla) << b << PictureError::Damaged;
     b = rla;
     set16be(b, 658, 16);
-    QTest::newRow("RLA: 16-bit channels") << int(Rla) << b << PictureError::Damaged;
+    QTest::newRow("RLA: 16-bit header over 8-bit data") << int(Rla) << b << PictureError::Damaged;
+    b = rla;
+    set16be(b, 658, 32);
+    QTest::newRow("RLA: 32-bit channels") << int(Rla) << b << PictureError::NotAPicture;
 
     const QByteArray cut = makeCut(140, 3, pattern(420, 16));
     QTest::newRow("CUT: last line cut") << int(Cut) << cut.left(cut.size() - 5) << PictureError::Damaged;
@@ -814,23 +673,9 @@ void TestDecoders2::damaged_data()
     huge.replace(2, 4, QByteArray("\xff\xff\xff\xff", 4));
     huge.replace(12, 4, QByteArray("\x01\x00\xfe\xff", 4));  // 65535 * 65535
     QTest::newRow("CEL: 65535 x 65535") << int(Cel) << huge << PictureError::TooLarge;
-
-    QTest::newRow("EPSI: rows missing") << int(Eps) << kEpsi1.left(kEpsi1.indexOf("% AA")) << PictureError::Damaged;
-    QByteArray epsi = kEpsi1;
-    epsi.replace("% AA 80\r\n", "");
-    QTest::newRow("EPSI: ends early") << int(Eps) << epsi << PictureError::Damaged;
-    QTest::newRow("EPSI: 100000 x 100000")
-        << int(Eps) << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BeginPreview: 100000 100000 1 1\n% 00\n")
-        << PictureError::TooLarge;
-    QTest::newRow("EPSI: depth 3") << int(Eps) << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BeginPreview: 1 1 3 1\n% 00\n")
-                                   << PictureError::Damaged;
-    QByteArray dos = dosEps(kEpsi1, QByteArray());
-    dos.replace(8, 4, QByteArray("\xff\xff\x00\x00", 4));
-    QTest::newRow("DOS EPS: section beyond end") << int(Eps) << dos << PictureError::Damaged;
-    QTest::newRow("DOS EPS: header cut") << int(Eps) << dos.left(12) << PictureError::Damaged;
 }
 
-void TestDecoders2::damaged()
+void TestLegacyFormats::damaged()
 {
     QFETCH(int, codec);
     QFETCH(QByteArray, data);
@@ -840,5 +685,5 @@ void TestDecoders2::damaged()
     QVERIFY(r.image.isNull());
 }
 
-QTEST_GUILESS_MAIN(TestDecoders2)
-#include "tst_decoders2.moc"
+QTEST_GUILESS_MAIN(TestLegacyFormats)
+#include "tst_legacy_formats.moc"

@@ -23,6 +23,9 @@ EpsOptions defaultEpsOptions();
 // decodeEps with explicit options. Order: TIFF preview of a DOS EPS (through decodeTiff),
 // EPSI hex preview, Ghostscript. Without any of them: NotAPicture. A Ghostscript run that
 // exceeds the time limit: TooLarge; one that fails or delivers nothing usable: Damaged.
+// The picture's size is that of %%HiResBoundingBox, or %%BoundingBox without one, one point
+// to a pixel; whatever the source, the image delivered has that size (fitted when asked).
+// Only a preview without a usable box keeps its own size.
 PictureResult decodeEpsWith(const Input &in, const EpsOptions &options);
 
 } // namespace lum::pic
