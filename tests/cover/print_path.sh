@@ -21,8 +21,9 @@ mkdir -p "$root"/{etc,spool,tmp,cache,run,log,out}
 chmod 0755 "$root"
 chmod 1777 "$root/out" "$root/tmp"
 
-cupsd_pid=
+cupsd_pid= xvfb_pid= app_pid=
 cleanup() {
+  for p in $app_pid $xvfb_pid; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
   if [ -n "$cupsd_pid" ]; then kill "$cupsd_pid" 2>/dev/null || true; wait "$cupsd_pid" 2>/dev/null || true; fi
   cp -r "$root/log" "$work/cups-log" 2>/dev/null || true
   rm -rf "$root"
@@ -212,6 +213,73 @@ rm -f "$store"
 # A PDF file instead of a printer: no hardware margins, the PDF writer's resolution.
 "$etui" --print --layout frontback --output "$work/output-front.pdf" "$work/front.png"
 measure "$work/output-front.pdf" 1200 frontback front
+
+# The window's own print command and the settings dialog's test print, under a real X server:
+# the pictures handed over on the command line, printed with "Dr&ucken" from the menu.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  stored '"SelPrinter"=dword:00000000' '"PrinterName"="etui-margins"'
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  display=
+  for _ in $(seq 100); do
+    display=$(tr -dc '0-9' <"$work/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  win=
+  # A start that finds the new X server not yet taking clients is tried again.
+  for _attempt in 1 2 3; do
+    QT_QPA_PLATFORM=xcb "$etui" "$work/front.png" "$work/back.png" >>"$work/window.log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 200); do
+      win=$(xdotool search --onlyvisible --name '^Etuidruck von Tesmarin$' 2>/dev/null | head -n1 || true)
+      [ -n "$win" ] && break
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -n "$win" ] && break
+    kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=
+    sleep 1
+  done
+  window_print() { # name keys...
+    local name=$1; shift
+    rm -f "$root/out/etui-margins.pdf"
+    for k in "$@"; do
+      xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$focus" | head -n1 || true)" 2>/dev/null || true
+      xdotool key "$k"
+      sleep 0.6
+    done
+    for _ in $(seq 200); do [ -s "$root/out/etui-margins.pdf" ] && break; sleep 0.1; done
+    wait_idle etui-margins
+    if [ ! -s "$root/out/etui-margins.pdf" ]; then
+      echo "FAILED: the window printed nothing for $name"; import -window root "$work/$name.png" 2>/dev/null
+      failed=$((failed + 1)); return 1
+    fi
+    cp "$root/out/etui-margins.pdf" "$work/$name.pdf"
+  }
+  if [ -z "$win" ]; then
+    echo "FAILED: the main window did not appear: $(head -3 "$work/window.log")"; failed=$((failed + 1))
+  else
+    sleep 1
+    focus='^Etuidruck von Tesmarin$'
+    if window_print window-print alt+m u; then
+      measure "$work/window-print.pdf" 300 frontback front back
+    fi
+    # The settings dialog on its front/back page; Test&druck prints the outlines.
+    xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key alt+a; sleep 0.5; xdotool key s; sleep 1.5
+    focus='^Einstellungen$'
+    if window_print settings-test-print alt+d; then
+      measure "$work/settings-test-print.pdf" 300 frontback test
+    fi
+    import -window root "$work/settings-dialog.png" 2>/dev/null
+  fi
+  kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=
+  kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=
+  unset DISPLAY
+  rm -f "$store"
+fi
 
 # Failures are reported with a German message and a non-zero code.
 expect_fail() { # code args...
