@@ -1,8 +1,10 @@
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cover/covercanvas.h"
+#include "cover/coverpicture.h"
 #include "cover/coverprint.h"
 #include "cover/printunits.h"
 
@@ -88,6 +90,7 @@ private slots:
     void pages();
     void titlesAndOrientation();
     void painterCoversThePixelsOfTheRule();
+    void picturesPrintAtFullQuality();
 };
 
 void tst_CoverPrint::pixelsPerCentimetre_data()
@@ -279,6 +282,41 @@ void tst_CoverPrint::painterCoversThePixelsOfTheRule()
         QCOMPARE(px(x, 400), 0u);
     }
     QCOMPARE(px(150, 400), 0x0000FFu);
+}
+
+// The slot keeps a small copy for the screen; the printer gets the file's own pixels,
+// stretched to the label without keeping the proportions, transparency on white.
+void tst_CoverPrint::picturesPrintAtFullQuality()
+{
+    QTemporaryDir dir;
+    QImage source(3000, 1000, QImage::Format_ARGB32);
+    source.fill(Qt::transparent);
+    for (int y = 0; y < 1000; ++y)
+        source.setPixel(1500, y, qRgb(0, 0, 0));
+    const QString path = dir.filePath("line.png");
+    QVERIFY(source.save(path));
+    PictureError error = PictureError::None;
+    CoverPicture p;
+    p.slot = SlotPicture::fromFile(path, &error);
+    QVERIFY(!p.slot.isNull());
+    QVERIFY(p.slot.screenImage().width() < 3000);
+
+    const QImage same = stretchedPicture(p, QSize(3000, 1000));
+    QCOMPARE(same.size(), QSize(3000, 1000));
+    QCOMPARE(same.format(), QImage::Format_RGB32);
+    QCOMPARE(same.pixel(1500, 500) & 0xFFFFFF, 0u);        // the one-pixel line is still sharp
+    QCOMPARE(same.pixel(1499, 500) & 0xFFFFFF, 0xFFFFFFu);  // transparent printed as white
+
+    const QImage stretched = stretchedPicture(p, QSize(1500, 1500));
+    QCOMPARE(stretched.size(), QSize(1500, 1500));
+    QVERIFY(qGray(stretched.pixel(750, 750)) < 160);
+
+    // Without a slot: the file read afresh, or the image itself.
+    CoverPicture file;
+    file.path = path;
+    QCOMPARE(stretchedPicture(file, QSize(300, 100)).size(), QSize(300, 100));
+    CoverPicture none;
+    QVERIFY(stretchedPicture(none, QSize(10, 10)).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_CoverPrint)
