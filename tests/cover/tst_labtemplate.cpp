@@ -133,7 +133,7 @@ void tst_LabTemplate::savingOverKeepsForeignLines()
     QTemporaryDir dir;
     const QString path = dir.filePath("alt.lab");
     const QByteArray before =
-        "; Bogen von Zweckform\r\n"
+        "; Etikettenbogen A4\r\n"
         "[cb]\r\nCBUFRONT=0\r\nFremd=ja\r\n"
         "[Eigenes]\r\nNotiz = bleibt  \r\n"
         "[Settings]\r\nLRANDD = 12\r\n";
@@ -145,7 +145,7 @@ void tst_LabTemplate::savingOverKeepsForeignLines()
     QVERIFY(saveTemplate(path, s, {}));
     const QByteArray after = readAll(path);
     // Our keys are replaced where they stand, keeping their spelling; the rest is untouched.
-    QVERIFY(after.startsWith("; Bogen von Zweckform\r\n[cb]\r\nCBUFRONT=1\r\nFremd=ja\r\ncbUBack=1\r\n"));
+    QVERIFY(after.startsWith("; Etikettenbogen A4\r\n[cb]\r\nCBUFRONT=1\r\nFremd=ja\r\ncbUBack=1\r\n"));
     QVERIFY(after.contains("[Eigenes]\r\nNotiz = bleibt  \r\n[Settings]\r\nLRANDD=33\r\n"));
     QCOMPARE(after.count("LRandD"), 0);
     const IniFile ini = IniFile::fromBytes(after);
