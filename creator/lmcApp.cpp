@@ -1,39 +1,28 @@
 #include "creator/lmcApp.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/trialdialogs.h"
 #include "platform/screen.h"
+#include "platform/uilanguage.h"
 
 namespace lum {
-
-namespace {
-
-// Qt's own texts (the edit fields' context menus, for one) are German too, whatever the
-// host's language, when the translations are installed.
-void speakGerman(QApplication &app)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
 
 int runCreator(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
-    speakGerman(app);
+    // Qt's own texts (the edit fields' context menus, key names) are German too, whatever the
+    // host's language.
+    useGermanLocale();
+    installQtGermanTexts();
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
+    if (const int code = runTrialDialogs(app.arguments()); code >= 0)
+        return code;
     TfrmMain frmMain;
     frmMain.show();
     return app.exec();

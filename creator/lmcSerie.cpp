@@ -57,7 +57,9 @@ QWidget *helpRow(QLabel *icon, QLabel *text)
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(icon);
+    // Longer than the dialog is wide in most fonts.
+    text->setWordWrap(true);
+    h->addWidget(icon, 0, Qt::AlignTop);
     h->addWidget(text, 1);
     return row;
 }
@@ -140,22 +142,21 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
     buttons->addWidget(btnSerieOK);
     buttons->addWidget(btnSerieAbbrechen);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 10);
-    layout->setSpacing(4);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(3);
     layout->addWidget(lblSerieNameFestlegen);
     layout->addWidget(lblSerieNameFestlegenKommentar);
     layout->addWidget(edtSerieNameFestlegen);
-    layout->addSpacing(8);
+    layout->addSpacing(6);
     layout->addWidget(lblSerieOrdnerFestlegen);
     layout->addWidget(lblSerieOrdnerFestlegenKommentar);
     layout->addWidget(edtSerieOrdnerFestlegen);
     layout->addWidget(helpRow(imSerieOrdnerFestlegenHilfe, lblSerieOrdnerFestlegenHilfe));
     layout->addWidget(cbSerieOrdnerErstellen);
-    layout->addSpacing(8);
+    layout->addSpacing(6);
     layout->addWidget(rbSerieAlleDateienAnzeigen);
     layout->addWidget(rbSerieDateifilterAnwenden);
     layout->addLayout(filter, 1);
-    layout->addSpacing(4);
     layout->addLayout(buttons);
 
     connect(btnSerieOK, &QPushButton::clicked, this, &TfrmSerie::btnSerieOKClick);

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <dlfcn.h>
+#include <cstdio>
 
-#include <QFileInfo>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QThread>
 
 namespace lum {
 
@@ -46,11 +50,78 @@ bool platformMayBeXcb()
 
 } // namespace
 
-QString programFolderBeforeApplication()
+namespace {
+
+// The file mapped at address, from /proc/self/maps; empty when none is. Read with plain
+// system calls: this runs before the application object exists, also on workers.
+QString mappedFileAt(uintptr_t address)
 {
-    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    const QString file = exe.canonicalFilePath();
-    return file.isEmpty() ? QString() : QFileInfo(file).path();
+    FILE *maps = std::fopen("/proc/self/maps", "re");
+    if (!maps)
+        return {};
+    QString result;
+    char *line = nullptr;
+    size_t capacity = 0;
+    ssize_t length;
+    while ((length = getline(&line, &capacity, maps)) > 0) {
+        unsigned long long start = 0, end = 0;
+        int pathAt = 0;
+        // start-end perms offset dev inode path
+        if (std::sscanf(line, "%llx-%llx %*s %*s %*s %*s %n", &start, &end, &pathAt) < 2 || pathAt <= 0)
+            continue;
+        if (address < start || address >= end)
+            continue;
+        QByteArray path(line + pathAt, length - pathAt);
+        if (path.endsWith('\n'))
+            path.chop(1);
+        if (path.startsWith('/')) {
+            // The kernel writes a newline in a name as \012 and marks a replaced file.
+            path.replace("\\012", "\n");
+            if (path.endsWith(" (deleted)"))
+                path.chop(10);
+            result = QFile::decodeName(path);
+        }
+        break;
+    }
+    std::free(line);
+    std::fclose(maps);
+    return result;
+}
+
+QString linkTarget(const char *link)
+{
+    char buffer[4096];
+    const ssize_t n = readlink(link, buffer, sizeof buffer);
+    return n > 0 && size_t(n) < sizeof buffer ? QFile::decodeName(QByteArray(buffer, n)) : QString();
+}
+
+} // namespace
+
+void claimMainThreadForQt()
+{
+    // The first call on a thread registers it with Qt, and the first thread so registered
+    // is the main thread.
+    QThread::currentThread();
+}
+
+QString programFile()
+{
+    static const QString file = [] {
+        QString path = mappedFileAt(reinterpret_cast<uintptr_t>(&programFile));
+        if (path.isEmpty())
+            path = linkTarget("/proc/self/exe");
+        return path;
+    }();
+    return file;
+}
+
+QString programFolder()
+{
+    const QString file = programFile();
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {};
+    return slash == 0 ? QStringLiteral("/") : file.left(slash);
 }
 
 EarlyScreen::EarlyScreen()

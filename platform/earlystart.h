@@ -10,9 +10,21 @@
 
 namespace lum {
 
-// The folder of the running program file (as QCoreApplication::applicationDirPath() will
-// report it), without a trailing '/'; empty when the system does not tell.
-QString programFolderBeforeApplication();
+// Qt takes the first thread that touches any of its objects (a QFile, a timer, ...) for the
+// program's main thread, and an application object made on another thread then gets no
+// keyboard. Called on the main thread before any worker that may touch Qt starts, it makes the
+// order in which the threads get going irrelevant.
+void claimMainThreadForQt();
+
+// The running program file, with symbolic links resolved; empty when the system does not
+// tell. Unlike QCoreApplication::applicationFilePath() this is right also when the program
+// was started through the dynamic loader ("/lib64/ld-linux-x86-64.so.2 ./Lumerando", the
+// way to start it from a file system that gives no run bit), where /proc/self/exe names the
+// loader. It is the file that holds this code, so it must be linked into the program itself,
+// as every library of the suite is.
+QString programFile();
+// The folder of programFile(), without a trailing '/'; empty when unknown.
+QString programFolder();
 
 // The size of the default screen in pixels as the X server announces it when a client
 // connects: empty when there is no X display to ask, another window system is chosen, or

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace lum {
@@ -332,7 +333,6 @@ TransferResult FileTransfer::run()
             break;
         }
     }
-    m_result.filesDone = m_progress.filesDone;
     m_result.bytesDone = m_progress.bytesDone;
     if (cancelled())
         m_result.outcome = TransferResult::Cancelled;
@@ -368,6 +368,7 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
             // move has nothing to do.
             if (m_kind == TransferKind::Move) {
                 ++m_progress.filesDone;
+                ++m_result.filesDone;
                 return Step::Done;
             }
             target = joined(parentOf(target), copyNameFor(parentOf(target), nameOf(target), folder));
@@ -395,6 +396,7 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
         const bool renamed = replace ? ::rename(f.constData(), t.constData()) == 0 : renameNoReplace(source, target);
         if (renamed) {
             ++m_progress.filesDone;
+            ++m_result.filesDone;
             if (topLevel)
                 m_result.placed.append(nameOf(target));
             return Step::Done;
@@ -427,6 +429,8 @@ FileTransfer::Step FileTransfer::transfer(const QString &source, const QString &
     }
     if (step == Step::Done && topLevel)
         m_result.placed.append(nameOf(target));
+    if (step == Step::Done && !folder)
+        ++m_result.filesDone;
     if (step == Step::Done && move && !folder) {
         if (::unlink(native(source).constData()) != 0)
             return fail(source, TransferError::SourceKept, errno);
@@ -623,11 +627,34 @@ FileTransfer::Step FileTransfer::copyFile(const QString &source, const QString &
 
 bool moveToTrash(const QString &path, QString *error)
 {
+    // The home trash can only be made inside an existing data folder; without it Qt 6.4
+    // "trashes" into files/ and info/ below the working directory and reports success.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty())
+        QDir().mkpath(data);
     QFile file(path);
-    if (file.moveToTrash())
+    if (!file.moveToTrash()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QString where = file.fileName();
+    if (QFileInfo(where).isAbsolute())
         return true;
+    // Put it back where the user had it; the note beside it goes too.
+    const QString stray = QFileInfo(where).absoluteFilePath();
+    const QString note = QFileInfo(QFileInfo(stray).absolutePath() + QStringLiteral("/../info/") + QFileInfo(stray).fileName()
+                                   + QStringLiteral(".trashinfo")).absoluteFilePath();
+    const bool back = ::rename(native(stray).constData(), native(path).constData()) == 0;
+    if (back) {
+        ::unlink(native(note).constData());
+        // The two folders it made, when nothing else is in them.
+        ::rmdir(native(QFileInfo(stray).absolutePath()).constData());
+        ::rmdir(native(QFileInfo(note).absolutePath()).constData());
+    }
     if (error)
-        *error = file.errorString();
+        *error = back ? QStringLiteral("no trash could be made for this file")
+                      : QStringLiteral("the trash misplaced the file at %1").arg(stray);
     return false;
 }
 

@@ -93,7 +93,7 @@ struct TransferProgress {
 struct TransferResult {
     enum Outcome { Completed, Cancelled, Failed };
     Outcome outcome = Completed;  // Failed: stopped by a failure that ends the transfer
-    int filesDone = 0;
+    int filesDone = 0;            // completed: copied, moved or already in place
     qint64 bytesDone = 0;
     int skipped = 0;              // conflicts answered with Skip
     QList<TransferFailure> failures;  // also for Completed: sources that could not be done

@@ -99,6 +99,14 @@ bool looksLikePicture(const QString &name)
 
 FolderListModel::FolderListModel(QObject *parent) : QAbstractTableModel(parent)
 {
+    // Without a desktop that names its icon theme, the freedesktop default theme still has
+    // the generic type icons.
+    static const bool themeChecked = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeChecked);
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
     // Long enough that a copy of many files re-reads the folder a few times a second, not

@@ -97,6 +97,7 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     m_icons->setMovement(QListView::Static);
     m_icons->setResizeMode(QListView::Adjust);
     m_icons->setUniformItemSizes(true);
+    m_icons->setTextElideMode(Qt::ElideMiddle);
     m_icons->setLayoutMode(QListView::Batched);
     m_icons->setBatchSize(2000);
     m_details = new DndView<QTreeView>(this, this);
@@ -111,9 +112,9 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     m_details->sortByColumn(FolderListModel::ColName, Qt::AscendingOrder);
     m_details->header()->setSectionsMovable(false);
     m_details->header()->setStretchLastSection(false);
-    m_details->setColumnWidth(FolderListModel::ColName, 260);
-    m_details->setColumnWidth(FolderListModel::ColSize, 90);
-    m_details->setColumnWidth(FolderListModel::ColType, 150);
+    m_details->setColumnWidth(FolderListModel::ColName, 240);
+    m_details->setColumnWidth(FolderListModel::ColSize, 80);
+    m_details->setColumnWidth(FolderListModel::ColType, 180);
     m_details->setColumnWidth(FolderListModel::ColModified, 120);
     m_selection = m_icons->selectionModel();
     QItemSelectionModel *spare = m_details->selectionModel();
@@ -191,7 +192,7 @@ void FolderView::updateGrid()
     const QFontMetrics fm = m_icons->fontMetrics();
     if (m_style == FolderViewStyle::LargeIcons) {
         m_icons->setIconSize(QSize(64, 64));
-        m_icons->setGridSize(QSize(std::max(100, fm.averageCharWidth() * 14), 64 + 2 * fm.height() + 12));
+        m_icons->setGridSize(QSize(std::max(110, fm.averageCharWidth() * 16), 64 + 2 * fm.height() + 12));
         return;
     }
     const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);

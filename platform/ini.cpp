@@ -38,6 +38,20 @@ QString foldedAscii(QString s)
     return s;
 }
 
+// Valid UTF-8 that is not plain ASCII. Pure ASCII reads the same either way and stays
+// Windows-1252, so that new text in it is written as Windows would write it.
+bool looksLikeUtf8(QByteArrayView bytes)
+{
+    bool multiByte = false;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            multiByte = true;
+            break;
+        }
+    }
+    return multiByte && bytes.isValidUtf8();
+}
+
 bool hasLineBreakOrNul(const QString &s)
 {
     for (QChar c : s) {
@@ -59,9 +73,25 @@ IniFile IniFile::fromBytes(const QByteArray &bytes)
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         ini.m_encoding = Encoding::Utf8;
         ini.m_bomSize = 3;
+    } else if (looksLikeUtf8(bytes)) {
+        ini.m_encoding = Encoding::Utf8;
     }
     ini.parse();
+    ini.m_lineEnd = ini.firstLineEnd();
     return ini;
+}
+
+QString IniFile::firstLineEnd() const
+{
+    const qsizetype n = unitCount();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = unitAt(i);
+        if (c == u'\n')
+            return QStringLiteral("\n");
+        if (c == u'\r')
+            return i + 1 < n && unitAt(i + 1) == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QStringLiteral("\r\n");
 }
 
 bool IniFile::load(const QString &path, QString *error)
@@ -323,7 +353,7 @@ QStringList IniFile::keys(const QString &section) const
     Entry entry;
     for (qsizetype pos = body.start; pos < body.end;) {
         const LineRange line = lineAt(pos);
-        if (entryAt(line, &entry)) {
+        if (entryAt(line, &entry) && entry.valueStart >= 0) {
             const QString name = decode(entry.nameStart, entry.nameEnd);
             const QString folded = foldedAscii(name);
             if (!seen.contains(folded)) {
@@ -345,7 +375,7 @@ QStringList IniFile::sections() const
         headerName(lineAt(start), &b, &e);
         const QString name = decode(b, e);
         const QString folded = foldedAscii(name);
-        if (!seen.contains(folded)) {
+        if (!name.isEmpty() && !seen.contains(folded)) {
             seen.insert(folded);
             result.append(name);
         }
@@ -381,7 +411,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const std::optional<QByteArray> encSec = encode(sec);
     const std::optional<QByteArray> encName = encode(name);
     const std::optional<QByteArray> encValue = encode(value);
-    const std::optional<QByteArray> crlf = encode(QStringLiteral("\r\n"));
+    const std::optional<QByteArray> crlf = encode(m_lineEnd);
     const std::optional<QByteArray> equals = encode(QStringLiteral("="));
     if (!encSec || !encName || !encValue)
         return fail(QStringLiteral("text cannot be encoded in the file's encoding (Windows-1252 unless the file has a byte-order mark)"));
@@ -389,6 +419,8 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const SectionBody body = findSection(sec);
     if (body.header >= 0) {
         if (const std::optional<Entry> entry = findEntry(body, name)) {
+            if (entry->valueStart >= 0 && decode(entry->valueStart, entry->valueEnd) == value)
+                return true;
             // Keep the file's spelling of the name; the raw bytes of that spelling are
             // copied so that nothing is re-encoded.
             const int width = m_encoding == Encoding::Utf16Le ? 2 : 1;
@@ -454,8 +486,13 @@ bool writeProfileString(const QString &path, const QString &section, const QStri
         if (!ini.load(path, error))
             return false;
     }
+    const QByteArray before = ini.toBytes();
     if (!ini.setValue(section, key, value, error))
         return false;
+    // An unchanged file is not written: a read-only medium or a file another program
+    // watches is left alone.
+    if (ini.toBytes() == before && QFileInfo::exists(path))
+        return true;
     return ini.save(path, error);
 }
 

@@ -13,12 +13,14 @@ namespace lum {
 // routines do: names compared without regard to ASCII case, the first of duplicate
 // sections and keys wins, values are what follows the first '=' (trimmed, one pair of
 // enclosing quotes removed), ';' comments at line start only, CR / LF / CR LF line ends.
-// Text is Windows-1252 unless a byte-order mark says otherwise.
+// Text is Windows-1252 unless a byte-order mark or the bytes themselves say otherwise.
 class IniFile {
 public:
     enum class Encoding {
-        Cp1252,   // no byte-order mark; also what a new file gets
-        Utf8,     // UTF-8 mark: not honoured by Windows, kept for files edited elsewhere
+        Cp1252,   // what a new file gets, and every file not recognised as below
+        Utf8,     // a UTF-8 mark, or none and bytes that are valid UTF-8 with at least one
+                  // multi-byte sequence (what editors on Linux write; German Windows-1252
+                  // text is practically never valid UTF-8)
         Utf16Le,  // UTF-16 LE mark
     };
 
@@ -37,12 +39,16 @@ public:
     // An existing empty value gives the empty text, not def.
     QString value(const QString &section, const QString &key, const QString &def = {}) const;
     // Key names of the first section of that name, in file order, first spelling of duplicates.
-    // A line without '=' names a key too (its value reads as the default).
+    // Lines without '=' are left out, as the Windows profile routines leave them out.
     QStringList keys(const QString &section) const;
+    // Section names in file order, first spelling of duplicates; an empty name ("[]") is
+    // left out.
     QStringList sections() const;
 
     // In-place update: replaces the key's line or adds it (end of the first section of that
-    // name; a new section goes at the end of the file). Untouched lines keep their bytes.
+    // name; a new section goes at the end of the file). Untouched lines keep their bytes; a
+    // value that already reads as given changes nothing. Added lines end like the file's
+    // first line (CR LF in a file without line ends).
     // Fails when section, key or value contain CR, LF, NUL or a character the file's
     // encoding cannot hold (Windows-1252 unless marked), and for keys that would not read
     // back as that key: empty, containing '=', starting with ';' or looking like a section
@@ -57,8 +63,9 @@ public:
 
     // The encoding the file was read in; new text is written in the same encoding.
     Encoding encoding() const { return m_encoding; }
+    bool hasByteOrderMark() const { return m_bomSize > 0; }
 
-    // The file's bytes as they would be written (CR LF for new lines, in encoding()).
+    // The file's bytes as they would be written.
     QByteArray toBytes() const;
     // Writes toBytes() atomically (temporary file + rename).
     bool save(const QString &path, QString *error = nullptr) const;
@@ -80,6 +87,7 @@ private:
     };
 
     void parse();
+    QString firstLineEnd() const;
     qsizetype unitCount() const;
     char16_t unitAt(qsizetype i) const;
     LineRange lineAt(qsizetype start) const;
@@ -98,12 +106,14 @@ private:
     QByteArray m_data;
     Encoding m_encoding = Encoding::Cp1252;
     qsizetype m_bomSize = 0;
+    QString m_lineEnd = QStringLiteral("\r\n");  // what added lines end with
     // Start unit of every section header line, in file order.
     std::vector<qsizetype> m_headers;
 };
 
 // Single-key write to a file on disk, as WritePrivateProfileString does: the file is
-// created when missing; written atomically.
+// created when missing; written atomically; left untouched when the key already reads as
+// value.
 bool writeProfileString(const QString &path, const QString &section, const QString &key,
                         const QString &value, QString *error = nullptr);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace lum {
@@ -94,7 +95,12 @@ MsgResult showBox(const MessageRequest &request)
         box.setCheckBox(check);
     }
 
+    // Where no window manager hands the focus back, the window that was active before the
+    // box would be left without the keyboard, its shortcuts dead until a click.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     box.exec();
+    if (previous && previous->isVisible() && QApplication::activeWindow() != previous)
+        previous->activateWindow();
     if (check && request.checked)
         *request.checked = check->isChecked();
     for (const Choice &c : std::as_const(choices))

@@ -22,7 +22,9 @@ struct MessageRequest {
     bool *checked = nullptr;
 };
 
-// Shows an application-modal message box. Every box of the suite goes through here.
+// Shows an application-modal message box. Every box of the suite goes through here. The
+// window that was active before the box is active again after it, also where no window
+// manager hands the focus back.
 MsgResult showMessage(const MessageRequest &request);
 
 // Replaces the box (tests script answers and record what was asked); an empty function

@@ -34,7 +34,43 @@ QFileIconProvider &iconProvider()
 
 } // namespace
 
+QString shellDisplayName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x80 && u < 0xA0))
+            c = QChar(char16_t(0xFFFD));  // line and paragraph separators, C1 controls
+    }
+    return shown;
+}
+
 ShellListModel::ShellListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ShellListModel::setIconOverride(IconOverride icons)
+{
+    m_iconOverride = std::move(icons);
+    if (count() > 0)
+        emit dataChanged(index(0, ColName), index(count() - 1, ColName), {Qt::DecorationRole});
+}
+
+void ShellListModel::iconChanged(int row)
+{
+    if (row >= 0 && row < count())
+        emit dataChanged(index(row, ColName), index(row, ColName), {Qt::DecorationRole});
+}
+
+int ShellListModel::rowOf(const QString &name) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_entries.at(i).name == name)
+            return i;
+    return -1;
+}
 
 void ShellListModel::setSource(const QString &folder, const QStringList &patterns, ShellListContents contents)
 {
@@ -56,6 +92,8 @@ void ShellListModel::refresh()
     std::stable_partition(found.begin(), found.end(), [](const FoundFile &f) { return f.attributes & AttrDirectory; });
     m_entries.reserve(found.size());
     for (const FoundFile &f : std::as_const(found)) {
+        if (m_contents == ShellListContents::NonEmptyFiles && f.size <= 0)
+            continue;
         ShellListEntry e;
         e.name = f.name;
         e.size = f.size;
@@ -90,7 +128,7 @@ QVariant ShellListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case ColName:
-            return e.name;
+            return shellDisplayName(e.name);
         case ColSize:
             return e.folder ? QString() : shellSizeText(e.size);
         case ColType: {
@@ -103,6 +141,11 @@ QVariant ShellListModel::data(const QModelIndex &index, int role) const
             return germanLocale().toString(e.modified, QStringLiteral("dd.MM.yyyy HH:mm"));
         }
     } else if (role == Qt::DecorationRole && index.column() == ColName) {
+        if (m_iconOverride) {
+            const QIcon icon = m_iconOverride(index.row());
+            if (!icon.isNull())
+                return icon;
+        }
         if (e.folder)
             return iconProvider().icon(QFileIconProvider::Folder);
         // One icon per extension: the provider is slow and the icon depends on the type only.
@@ -200,17 +243,31 @@ void ShellListView::updateGrid()
     const int large = style()->pixelMetric(QStyle::PM_LargeIconSize);
     const QFontMetrics fm = m_icons->fontMetrics();
     if (m_style == ListViewStyle::LargeIcons) {
-        m_icons->setIconSize(QSize(large, large));
-        m_icons->setGridSize(QSize(gap(75), large + 2 * fm.height() + gap(10)));
+        const int icon = m_largeIcon > 0 ? gap(m_largeIcon) : large;
+        // Wide enough for the usual names on one line (a name that had to be broken
+        // anywhere was drawn twice); longer ones wrap at their blanks.
+        int text = 0;
+        for (int i = 0; i < m_model->count(); ++i)
+            text = std::max(text, fm.horizontalAdvance(shellDisplayName(m_model->entry(i).name)));
+        const int width = std::clamp(text + gap(16), std::max(gap(75), icon + gap(24)), std::max(gap(180), icon + gap(24)));
+        m_icons->setIconSize(QSize(icon, icon));
+        m_icons->setGridSize(QSize(width, icon + 2 * fm.height() + gap(10)));
         return;
     }
     // One width for every entry, wide enough for the longest name.
     int text = fm.horizontalAdvance(QLatin1Char('M')) * 8;
     for (int i = 0; i < m_model->count(); ++i)
-        text = std::max(text, fm.horizontalAdvance(m_model->entry(i).name));
+        text = std::max(text, fm.horizontalAdvance(shellDisplayName(m_model->entry(i).name)));
     text = std::min(text, gap(400));
     m_icons->setIconSize(QSize(small, small));
     m_icons->setGridSize(QSize(small + text + gap(16), std::max(small, fm.height()) + gap(4)));
+}
+
+void ShellListView::setLargeIconSize(int size)
+{
+    m_largeIcon = size;
+    if (m_style == ListViewStyle::LargeIcons)
+        updateGrid();
 }
 
 int ShellListView::currentRow() const

@@ -4,8 +4,11 @@
 // pattern list, and a view with the four styles large icons, small icons, list and details.
 // The programs' dialogs that pick or manage files build on these two.
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QIcon>
 #include <QList>
 #include <QStackedWidget>
 #include <QString>
@@ -25,7 +28,16 @@ struct ShellListEntry {
     bool folder = false;
 };
 
-enum class ShellListContents { Files, FilesAndFolders };
+enum class ShellListContents {
+    Files,
+    FilesAndFolders,
+    // Files of more than 0 bytes only: a picture series as the viewer pages through it.
+    NonEmptyFiles,
+};
+
+// A name as the lists show it: on one line, each control character (a newline, a tab) shown
+// as its visible stand-in from the control pictures (U+2400 and following).
+QString shellDisplayName(const QString &name);
 
 class ShellListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -50,6 +62,15 @@ public:
     // Folder + name as a native path.
     QString fullPath(int row) const;
 
+    // Icons that take the place of the type icons of the name column (picture thumbnails, for
+    // one) wherever the function gives a non-null icon; an empty function restores the type
+    // icons. Call iconChanged when the function's answer for a row changes.
+    using IconOverride = std::function<QIcon(int row)>;
+    void setIconOverride(IconOverride icons);
+    void iconChanged(int row);
+    // The row of name, -1 when it is not listed.
+    int rowOf(const QString &name) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -64,6 +85,7 @@ private:
     QStringList m_patterns;
     ShellListContents m_contents = ShellListContents::Files;
     QList<ShellListEntry> m_entries;
+    IconOverride m_iconOverride;
 };
 
 // The size column's text: kilobytes rounded up, "0 KB" for empty files, German digit
@@ -90,6 +112,9 @@ public:
     // Small icons fill rows and the list fills columns, as desktop file lists do; the
     // current entry stays in sight.
     void setViewStyle(ListViewStyle style);
+    // The icon size of the large-icon style (the style's large icon size by default), for
+    // thumbnails; scaled by the screen factor.
+    void setLargeIconSize(int size);
     ListViewStyle viewStyle() const { return m_style; }
 
     // The first selected row, -1 without a selection.
@@ -102,6 +127,7 @@ private:
 
     ShellListModel *m_model;
     double m_factor;
+    int m_largeIcon = 0;
     ListViewStyle m_style = ListViewStyle::List;
     QListView *m_icons = nullptr;
     QTreeView *m_details = nullptr;

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Makes a self-contained viewer folder: the program, every shared library it needs beyond
-# a base Debian desktop, and the Qt plugins it loads, all found relative to the program.
-# Usage: scripts/bundle-viewer.sh <Lumerando binary> <output folder>
+# Makes the self-contained viewer as it goes on a disc: the program <output>/Lumerando and,
+# beside it, one runtime folder with every shared library the program needs beyond a base
+# Debian desktop and the Qt plugins it loads, all found relative to the program. The program
+# must carry the built-in qt.conf that sends Qt to that folder (the LumerandoDisc target), so
+# that nothing else has to lie beside it. Only the program and the runtime folder are replaced
+# in the output folder; anything else there stays.
+# Usage: scripts/bundle-viewer.sh <program> <output folder> <runtime folder name>
 set -euo pipefail
 exe=$1
 out=$2
+runtime=$3
 qt_plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+
+if ! LC_ALL=C grep -qaF "Prefix = $runtime" "$exe"; then
+  echo "$exe has no built-in qt.conf for the runtime folder \"$runtime\"" >&2
+  exit 1
+fi
 
 # What every Debian desktop has and what must come from the machine itself: the C library,
 # the graphics driver stack, X client libraries, fonts and audio. Bundling these would break
@@ -24,23 +34,29 @@ is_system_lib() {
   return 1
 }
 
-rm -rf "$out"
-mkdir -p "$out/lib" "$out/plugins/platforms" "$out/plugins/imageformats" "$out/plugins/xcbglintegrations"
-install -m 755 "$exe" "$out/Lumerando"
-strip --strip-unneeded "$out/Lumerando"
-install -m 644 "$qt_plugins/platforms/libqxcb.so" "$out/plugins/platforms/"
-[ -f "$qt_plugins/imageformats/libqico.so" ] && install -m 644 "$qt_plugins/imageformats/libqico.so" "$out/plugins/imageformats/"
+# Built under temporary names beside the old copy, then swapped in, so that an interrupted run
+# leaves the earlier viewer whole.
+mkdir -p "$out"
+prog_new="$out/.Lumerando.new"
+rt_new="$out/.$runtime.new"
+rm -rf "$prog_new" "$rt_new"
+trap 'rm -rf "$prog_new" "$rt_new"' EXIT
+mkdir -p "$rt_new/lib" "$rt_new/plugins/platforms" "$rt_new/plugins/imageformats" "$rt_new/plugins/xcbglintegrations"
+install -m 755 "$exe" "$prog_new"
+strip --strip-unneeded "$prog_new"
+install -m 644 "$qt_plugins/platforms/libqxcb.so" "$rt_new/plugins/platforms/"
+[ -f "$qt_plugins/imageformats/libqico.so" ] && install -m 644 "$qt_plugins/imageformats/libqico.so" "$rt_new/plugins/imageformats/"
 [ -f "$qt_plugins/xcbglintegrations/libqxcb-glx-integration.so" ] &&
-  install -m 644 "$qt_plugins/xcbglintegrations/libqxcb-glx-integration.so" "$out/plugins/xcbglintegrations/"
+  install -m 644 "$qt_plugins/xcbglintegrations/libqxcb-glx-integration.so" "$rt_new/plugins/xcbglintegrations/"
 
 # Collect the libraries the program and the plugins need, following each library's own
 # needs, but not into the system's libraries: what they need comes with them.
 declare -A where=() seen=()
-for f in "$out/Lumerando" "$out"/plugins/*/*.so; do
+for f in "$prog_new" "$rt_new"/plugins/*/*.so; do
   while read -r name path; do where[$name]=$path; done < <(ldd "$f" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
 done
 needed() { objdump -p "$1" | awk '$1 == "NEEDED" { print $2 }'; }
-queue=("$out/Lumerando" "$out"/plugins/*/*.so)
+queue=("$prog_new" "$rt_new"/plugins/*/*.so)
 while [ ${#queue[@]} -gt 0 ]; do
   f=${queue[0]}
   queue=("${queue[@]:1}")
@@ -50,21 +66,29 @@ while [ ${#queue[@]} -gt 0 ]; do
     seen[$name]=1
     path=${where[$name]:-}
     if [ -z "$path" ]; then echo "missing library: $name (needed by $f)" >&2; exit 1; fi
-    cp -L "$path" "$out/lib/$name"
-    chmod 644 "$out/lib/$name"
-    queue+=("$out/lib/$name")
+    cp -L "$path" "$rt_new/lib/$name"
+    chmod 644 "$rt_new/lib/$name"
+    queue+=("$rt_new/lib/$name")
   done
 done
 
-# The program searches its own lib folder first (DT_RPATH also covers libraries loaded by
-# libraries and plugins); the plugins find theirs the same way.
-patchelf --force-rpath --set-rpath '$ORIGIN/lib' "$out/Lumerando"
-for p in "$out"/plugins/*/*.so; do patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$p"; done
-for l in "$out"/lib/*.so*; do patchelf --force-rpath --set-rpath '$ORIGIN' "$l"; done
+# The program searches the runtime's lib folder first (DT_RPATH also covers libraries loaded
+# by libraries and plugins); the plugins find theirs the same way.
+patchelf --force-rpath --set-rpath "\$ORIGIN/$runtime/lib" "$prog_new"
+for p in "$rt_new"/plugins/*/*.so; do patchelf --force-rpath --set-rpath '$ORIGIN/../../lib' "$p"; done
+for l in "$rt_new"/lib/*.so*; do patchelf --force-rpath --set-rpath '$ORIGIN' "$l"; done
 
-cat > "$out/qt.conf" <<'CONF'
-[Paths]
-Prefix = .
-Plugins = plugins
-CONF
-echo "Viewer folder: $out ($(du -sh "$out" | cut -f1))"
+# Qt's own German texts (key names such as "Strg+O", the edit fields' context menus).
+qt_translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2>/dev/null || echo /usr/share/qt6/translations)
+if [ -f "$qt_translations/qtbase_de.qm" ]; then
+  mkdir -p "$rt_new/translations"
+  install -m 644 "$qt_translations/qtbase_de.qm" "$rt_new/translations/"
+else
+  echo "missing Qt's German translation qtbase_de.qm (package qt6-translations-l10n)" >&2
+  exit 1
+fi
+
+rm -rf "$out/$runtime"
+mv "$rt_new" "$out/$runtime"
+mv -f "$prog_new" "$out/Lumerando"
+echo "Viewer: $out/Lumerando and $out/$runtime ($(du -shc "$out/Lumerando" "$out/$runtime" | tail -n1 | cut -f1))"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks for real that the self-contained viewer folder runs where the suite was never
 # installed: builds a minimal Debian 12 system in a folder (debootstrap, base system plus
-# the X client libraries, fonts and GL a desktop has, no Qt), copies the viewer folder and
-# the demo disc into it, starts the viewer there against an Xvfb server and waits for the
-# first picture. Needs root. Usage: scripts/check-viewer-bundle.sh [build folder]
+# the X client libraries, fonts and GL a desktop has, no Qt), copies the self-contained viewer
+# (the program and its one runtime folder) and the demo disc into it, starts the viewer there
+# against an Xvfb server and waits for the first picture. Needs root.
+# Usage: scripts/check-viewer-bundle.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -28,6 +29,13 @@ mkdir -p "$rootfs/disc"
 cp -a "$build/demo/." "$rootfs/disc/"
 rm -f "$rootfs/disc/Lumerando"
 cp -a "$build/viewer-bundle/." "$rootfs/disc/"
+# The viewer brings nothing to the disc's root but the program and its runtime folder.
+runtime=$(sed -n 's/^LUM_VIEWER_RUNTIME_FOLDER:INTERNAL=//p' "$build/CMakeCache.txt")
+extra=$(cd "$build/viewer-bundle" && ls -A | grep -vx -e Lumerando -e "$runtime" || true)
+if [ -n "$extra" ]; then
+  echo "FAIL: the viewer puts more than the program and its runtime folder at the root: $extra" >&2
+  exit 1
+fi
 
 xvfb_pid= viewer_pid=
 cleanup() {

@@ -6,13 +6,14 @@ set -euo pipefail
 build_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins xdg-utils qt6-translations-l10n
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf libisofs-dev
   libcups2-dev
 )
 test_pkgs=(
-  xvfb x11-utils xdotool xauth
+  xvfb x11-utils xdotool xauth adwaita-icon-theme
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
-  clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap
+  clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap xorriso
+  fuse3 libfuse3-dev
   cups-daemon cups-client cups-filters poppler-utils
 )
 

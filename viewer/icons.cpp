@@ -170,6 +170,41 @@ void drawGlyph(QPainter &p, ViewerIcon kind, const GlyphColours &c)
         p.drawLine(QPointF(19, 14), QPointF(15, 14));
         p.drawLine(QPointF(19, 14), QPointF(19, 11));
         break;
+    case ViewerIcon::ViewLargeIcons:
+        // Four big pictures in two rows.
+        p.setBrush(c.accent);
+        for (const QPointF at : {QPointF(3, 3), QPointF(13, 3), QPointF(3, 13), QPointF(13, 13)})
+            p.drawRect(QRectF(at, QSizeF(8, 8)));
+        break;
+    case ViewerIcon::ViewSmallIcons:
+        // Small pictures with their names, filling rows: two columns.
+        p.setBrush(c.accent);
+        for (const double y : {4.0, 11.0, 18.0}) {
+            for (const double x : {2.5, 13.0}) {
+                p.drawRect(QRectF(x, y - 1.75, 3.5, 3.5));
+                p.drawLine(QPointF(x + 5.5, y), QPointF(x + 9, y));
+            }
+        }
+        break;
+    case ViewerIcon::ViewList:
+        // Small pictures with long names in one column.
+        p.setBrush(c.accent);
+        for (const double y : {4.0, 9.3, 14.6, 20.0}) {
+            p.drawRect(QRectF(3, y - 1.75, 3.5, 3.5));
+            p.drawLine(QPointF(9, y), QPointF(21, y));
+        }
+        break;
+    case ViewerIcon::ViewDetails:
+        // A table: a header row and rows split into columns.
+        p.setBrush(c.light);
+        p.drawRect(QRectF(2.5, 3, 19, 18));
+        p.setBrush(c.accent);
+        p.drawRect(QRectF(2.5, 3, 19, 4.5));
+        p.drawLine(QPointF(11, 7.5), QPointF(11, 21));
+        p.drawLine(QPointF(16.5, 7.5), QPointF(16.5, 21));
+        for (const double y : {11.5, 15.5})
+            p.drawLine(QPointF(2.5, y), QPointF(21.5, y));
+        break;
     }
 }
 

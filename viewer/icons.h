@@ -15,6 +15,8 @@ enum class ViewerIcon {
     // status field and series menu, 16 pixels
     DriveFloppy, DriveHardDisk, DriveNetwork, DriveCd, StatusSlideshow, StatusDetails, StatusError,
     Monitor, SeriesPicture,
+    // the open dialog's view buttons, 16 pixels: each a small picture of its view
+    ViewLargeIcons, ViewSmallIcons, ViewList, ViewDetails,
 };
 
 // An icon with normal, disabled and hot (hovered) images at 1x and 2x.

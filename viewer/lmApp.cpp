@@ -1,14 +1,20 @@
 #include "viewer/lmApp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QScreen>
 
+#include "common/disclayout.h"
 #include "platform/earlystart.h"
 #include "platform/screen.h"
+#include "platform/uilanguage.h"
+#include "viewer/afterstart.h"
 #include "viewer/dialogs.h"
 #include "viewer/firstpicture.h"
 #include "viewer/lmGlobal.h"
@@ -23,6 +29,7 @@ namespace {
 int runWindows(QApplication &app, FirstPicture *first)
 {
     TfrmMain frmMain(Config, nullptr, first);
+    AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
     // What the main window did not take would only take up memory from here on.
     first->release();
     traceStart("main window created");
@@ -32,7 +39,12 @@ int runWindows(QApplication &app, FirstPicture *first)
     traceStart("start windows created");
     frmMain.showFullScreen();
     traceStart("main window shown");
-    return app.exec();
+    const int code = app.exec();
+    traceStart("event loop ended");
+    // The viewer saves nothing and its windows are gone: taking the application apart would
+    // only keep the process, and with it the medium, busy a while longer.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -40,6 +52,7 @@ int runWindows(QApplication &app, FirstPicture *first)
 int runViewer(int argc, char **argv)
 {
     traceStart("entry");
+    claimMainThreadForQt();
     // Connecting to the window system takes as long as reading the font configuration or
     // decoding a photo; none of them needs the others, so they run side by side. The loader
     // below still decides, as before, whether any window is made.
@@ -48,14 +61,20 @@ int runViewer(int argc, char **argv)
     const QSize screenGuess = earlyScreen->size();
     // Lumerando.dat is read once: by the worker as its first step, while the application
     // object is made, or by the loader when the worker had nothing to do.
-    const QString earlyFolder = programFolderBeforeApplication();
+    const QString earlyFolder = programFolder();
     const std::shared_future<ProjectFileRead> configFile = readConfigWhenAsked(earlyFolder);
     auto first = std::make_unique<FirstPicture>(
         earlyFolder, configFile, screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
+    // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
+    // plugins of a viewer folder made for discs are then found only this way.
+    if (const QString plugins = programFolder() + QLatin1Char('/') + viewerRuntimeFolderName() + QStringLiteral("/plugins");
+        QFileInfo(plugins).isDir())
+        QCoreApplication::addLibraryPath(plugins);
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("Lumerando"));
+    useGermanLocale();
     earlyScreen.reset();
     traceStart("application object");
     // The font database is filled on first use; its functions are thread-safe, so it is
@@ -63,8 +82,10 @@ int runViewer(int argc, char **argv)
     std::thread fontDatabase([] { QFontDatabase::families(); });
 
     int code = 1;
-    const QString folder = QCoreApplication::applicationDirPath();
-    const ProjectFileRead file = folder == earlyFolder ? configFile.get() : readProjectFile(configPathIn(folder));
+    // The folder of the program file itself, also when it was started through the dynamic
+    // loader; the worker read Lumerando.dat from there.
+    const QString folder = earlyFolder;
+    const ProjectFileRead file = configFile.get();
     if (loadViewerConfig(Config, folder, file, screenSize(), screenPixelsPerInch())) {
         traceStart("configuration read");
         const QScreen *screen = QGuiApplication::primaryScreen();

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
@@ -22,6 +23,7 @@
 #include "common/messages.h"
 #include "common/projectfile.h"
 #include "platform/screen.h"
+#include "platform/shelllist.h"
 #include "viewer/clock.h"
 #include "viewer/commandstates.h"
 #include "viewer/driveicon.h"
@@ -142,6 +144,19 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     connect(kmnInformationenAnzeigen, &QAction::triggered, this, &TfrmMain::kmnInformationenAnzeigenClick);
     connect(kmnProgrammBeenden, &QAction::triggered, this, &TfrmMain::Quit);
     connect(pmVerlauf, &QMenu::aboutToShow, this, &TfrmMain::pmVerlaufPopup);
+    // The menu held the pointer while it was open, so its button never learnt that the
+    // pointer left; without this it stays drawn raised until the pointer passes again.
+    for (QToolButton *b : {tbBildserie, tbVerlauf}) {
+        connect(b->menu(), &QMenu::aboutToHide, b, [b] {
+            QTimer::singleShot(0, b, [b] {
+                const bool under = b->isVisible() && b->rect().contains(b->mapFromGlobal(QCursor::pos()));
+                if (b->testAttribute(Qt::WA_UnderMouse) != under) {
+                    b->setAttribute(Qt::WA_UnderMouse, under);
+                    b->update();
+                }
+            });
+        });
+    }
     connect(kmnVerlauf, &QMenu::aboutToShow, this, &TfrmMain::kmnVerlaufPopup);
     for (int k = 1; k <= History::kMenuItems; ++k) {
         connect(kmnVerlaufDatei[k - 1], &QAction::triggered, this, [this, k] { pmVerlaufItemClick(k); });
@@ -424,6 +439,20 @@ HeaderLayout TfrmMain::currentLayout() const
     in.detailsVisible = m_detailsVisible;
     in.factor = m_config.ScreenFactor;
     in.clockWidth = lblUhrzeitDatum->width();
+    // The widest texts the two fields ever show, at the largest picture accepted; a frame of
+    // a few pixels around each.
+    const QFontMetrics fm(lblGroesse->font());
+    const int frame = 2 * static_cast<const QFrame *>(pnlGroesse)->frameWidth() + 2;
+    in.sizeFieldMinimum = 3 + fm.horizontalAdvance(QStringLiteral("Originalgröße: 99999 x 99999 Pixel"))
+                          + scaledGap(m_config, 3) + imMonitor->width() + 2 + frame;
+    in.positionFieldMinimum = QFontMetrics(lblPosition->font()).horizontalAdvance(QStringLiteral("Position: 99999 von 99999"))
+                              + 2 * lblPosition->frameWidth() + 6;
+    int status = 0;
+    for (const QString &text : {QStringLiteral("Automatischer Bildwechsel..."), QStringLiteral("Fehler beim Öffnen der Datei!"),
+                                QStringLiteral("Bild zu groß oder zu komplex!"), QStringLiteral("Keine Dateien gefunden!"),
+                                QStringLiteral("Datei wird geöffnet...")})
+        status = std::max(status, QFontMetrics(lblStatus->font()).horizontalAdvance(text));
+    in.statusFieldMinimum = status + 2 * lblStatus->frameWidth() + 6;
     return headerLayout(in);
 }
 
@@ -444,6 +473,7 @@ void TfrmMain::LayoutWindow()
     imStatus->setGeometry(l.statusIcon);
     lblStatus->setGeometry(l.status);
     lblDateiname->setGeometry(l.fileName);
+    SetFileNameText(m_fileNameText);
     pnlGroesse->setGeometry(l.size);
     lblPosition->setGeometry(l.position);
     PlaceFitIndicator();
@@ -574,7 +604,7 @@ void TfrmMain::ShowPicture(int index)
         imBild->clear();
         SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
         imStatus->setProperty("statusIcon", QStringLiteral("drive"));
-        lblDateiname->setText(QStringLiteral("Dateiname: ") + name);
+        SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
         lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
                              + QString::number(m_browser.count()));
         if (isVisible()) {
@@ -657,6 +687,17 @@ void TfrmMain::Fit()
     PlaceFitIndicator();
 }
 
+void TfrmMain::SetFileNameText(const QString &text)
+{
+    // A name longer than its field loses its middle, so that its start and its extension
+    // stay in sight; the whole name is the field's hint.
+    m_fileNameText = text;
+    const int room = lblDateiname->contentsRect().width() - 2 * lblDateiname->margin() - 4;
+    const QString shown = lblDateiname->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, room));
+    lblDateiname->setText(shown);
+    lblDateiname->setToolTip(shown == text ? QString() : text);
+}
+
 void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
 {
     imStatus->setPixmap(icon.pixmap(16, 16));
@@ -692,7 +733,7 @@ void TfrmMain::ShowNoFilesState()
     imBild->clear();
     SetStatus(viewerIcon(ViewerIcon::StatusError, 16), QStringLiteral("Keine Dateien gefunden!"));
     imStatus->setProperty("statusIcon", QStringLiteral("error"));
-    lblDateiname->clear();
+    SetFileNameText(QString());
     lblGroesse->clear();
     lblPosition->clear();
     imMonitor->hide();
@@ -1155,7 +1196,7 @@ void TfrmMain::RefreshHistoryMenu(const QList<QAction *> &items)
     for (int k = 1; k <= items.size(); ++k) {
         QAction *a = items.at(k - 1);
         a->setVisible(m_history.menuItemVisible(k));
-        a->setText(menuText(m_history.menuCaption(k, m_browser.currentSeries())));
+        a->setText(menuText(shellDisplayName(m_history.menuCaption(k, m_browser.currentSeries()))));
     }
 }
 

@@ -152,6 +152,7 @@ private:
     void PlaceTitleBar(const HeaderLayout &layout);
     void LayoutToolbar();
     void PlaceFitIndicator();
+    void SetFileNameText(const QString &text);
     void SetStatus(const QIcon &icon, const QString &text);
     void PrepareNeighbour();
     void ReleaseNeighbour();
@@ -177,6 +178,7 @@ private:
     bool m_errorShown = false;
     int m_wheelAccumulator = 0;
     QIcon m_driveIcon;
+    QString m_fileNameText;  // what lblDateiname shows when it is wide enough
 
     PictureResult m_picture;        // the picture on screen
     QString m_picturePath;
@@ -217,7 +219,7 @@ public:
     QWidget *pnlDetails = nullptr;
     QLabel *imStatus = nullptr;
     QLabel *lblStatus = nullptr;
-    QLabel *lblDateiname = nullptr;
+    QLabel *lblDateiname = nullptr;  // shortened in the middle to its width
     QWidget *pnlGroesse = nullptr;
     QLabel *lblGroesse = nullptr;
     QLabel *imMonitor = nullptr;

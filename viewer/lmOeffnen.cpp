@@ -19,19 +19,25 @@
 #include "common/messages.h"
 #include "common/masks.h"
 #include "platform/shelllist.h"
+#include "viewer/icons.h"
 #include "viewer/openlist.h"
+#include "viewer/thumbnails.h"
 
 namespace lum {
 
 namespace {
 
-QToolButton *viewButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
+// Thumbnails in the large-icon view, in logical pixels before the screen factor.
+constexpr int kThumbnailSize = 96;
+
+QToolButton *viewButton(QWidget *parent, const char *name, ViewerIcon icon, const QString &hint)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(viewerIcon(icon, 16));
+    b->setIconSize(QSize(16, 16));
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -68,10 +74,10 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
 
     pnlAnsicht = new QWidget(c);
     pnlAnsicht->setObjectName(QStringLiteral("pnlAnsicht"));
-    sbGrosseSymbole = viewButton(pnlAnsicht, "sbGrosseSymbole", QStyle::SP_FileDialogContentsView, QStringLiteral("Große Symbole"));
-    sbKleineSymbole = viewButton(pnlAnsicht, "sbKleineSymbole", QStyle::SP_FileDialogInfoView, QStringLiteral("Kleine Symbole"));
-    sbListe = viewButton(pnlAnsicht, "sbListe", QStyle::SP_FileDialogListView, QStringLiteral("Liste"));
-    sbDetails = viewButton(pnlAnsicht, "sbDetails", QStyle::SP_FileDialogDetailedView, QStringLiteral("Details"));
+    sbGrosseSymbole = viewButton(pnlAnsicht, "sbGrosseSymbole", ViewerIcon::ViewLargeIcons, QStringLiteral("Große Symbole"));
+    sbKleineSymbole = viewButton(pnlAnsicht, "sbKleineSymbole", ViewerIcon::ViewSmallIcons, QStringLiteral("Kleine Symbole"));
+    sbListe = viewButton(pnlAnsicht, "sbListe", ViewerIcon::ViewList, QStringLiteral("Liste"));
+    sbDetails = viewButton(pnlAnsicht, "sbDetails", ViewerIcon::ViewDetails, QStringLiteral("Details"));
     auto *viewLayout = new QHBoxLayout(pnlAnsicht);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->setSpacing(0);
@@ -85,6 +91,8 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
 
     m_model = new ShellListModel(this);
     slDateiliste = new ShellListView(m_model, screenFactor, c);
+    slDateiliste->setLargeIconSize(kThumbnailSize);
+    connect(&Thumbnails::instance(), &Thumbnails::ready, this, &TfrmOeffnen::thumbnailReady);
     slDateiliste->setObjectName(QStringLiteral("slDateiliste"));
     lvSymbole = slDateiliste->iconView();
     lvSymbole->setObjectName(QStringLiteral("lvSymbole"));
@@ -157,6 +165,11 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
     FormResize();
 }
 
+TfrmOeffnen::~TfrmOeffnen()
+{
+    Thumbnails::instance().dropPending();
+}
+
 int TfrmOeffnen::selectedSeries() const
 {
     return icSuchenIn->currentIndex();
@@ -176,6 +189,19 @@ QString TfrmOeffnen::selectedFileName() const
 void TfrmOeffnen::setViewMode(OpenViewMode mode)
 {
     m_viewMode = mode;
+    // Large icons are thumbnails of the pictures, as a file manager shows them.
+    if (mode == OpenViewMode::LargeIcons) {
+        const QSize size(gap(kThumbnailSize), gap(kThumbnailSize));
+        m_model->setIconOverride([this, size](int row) {
+            const ShellListEntry &e = m_model->entry(row);
+            if (e.folder || e.size <= 0)
+                return QIcon();
+            const QImage image = Thumbnails::instance().thumbnail(m_model->fullPath(row), size);
+            return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        });
+    } else {
+        m_model->setIconOverride({});
+    }
     slDateiliste->setViewStyle(mode);
     QToolButton *button = mode == OpenViewMode::LargeIcons ? sbGrosseSymbole
                           : mode == OpenViewMode::SmallIcons ? sbKleineSymbole
@@ -187,10 +213,13 @@ void TfrmOeffnen::setViewMode(OpenViewMode mode)
 void TfrmOeffnen::fill()
 {
     const int s = icSuchenIn->currentIndex();
+    // A picture series lists what the main window pages through: no empty files.
+    const ShellListContents contents = m_mode == OpenMode::Pictures ? ShellListContents::NonEmptyFiles
+                                                                    : ShellListContents::Files;
     if (s >= 0 && s < m_series.size())
-        m_model->setSource(m_series.at(s).folder, splitMask(m_series.at(s).mask));
+        m_model->setSource(m_series.at(s).folder, splitMask(m_series.at(s).mask), contents);
     else
-        m_model->setSource(QString(), {});
+        m_model->setSource(QString(), {}, contents);
     applyColumnWidths();
     if (m_model->count() > 0) {
         slDateiliste->selectRow(0);
@@ -199,6 +228,13 @@ void TfrmOeffnen::fill()
     }
     lblStatuszeile->setText(openStatusText(m_model->count(), s >= 0 && s < m_series.size() ? m_series.at(s).name : QString()));
     slDateiliste->currentWidget()->setFocus();
+}
+
+void TfrmOeffnen::thumbnailReady(const QString &path)
+{
+    if (m_viewMode != OpenViewMode::LargeIcons || !path.startsWith(m_model->folder()))
+        return;
+    m_model->iconChanged(m_model->rowOf(path.mid(m_model->folder().size())));
 }
 
 void TfrmOeffnen::applyColumnWidths()

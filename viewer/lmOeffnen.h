@@ -31,6 +31,7 @@ class TfrmOeffnen : public ViewerDialog {
 public:
     TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSeries, OpenViewMode viewMode,
                 QWidget *parent = nullptr, double screenFactor = defaultScreenFactor());
+    ~TfrmOeffnen() override;
 
     OpenMode mode() const { return m_mode; }
     int selectedSeries() const;
@@ -73,6 +74,7 @@ protected:
 
 private:
     void icSuchenInChange(int index);
+    void thumbnailReady(const QString &path);
     void slDateilisteSelectionChange();
     void slDateilisteDblClick(const QModelIndex &index);
     void slDateilisteContextPopup(const QPoint &pos);

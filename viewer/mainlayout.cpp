@@ -49,9 +49,13 @@ HeaderLayout headerLayout(const HeaderLayoutInput &in)
     const int h = kDetailsHeight;
     const int iconW = h;
     const int rest = std::max(0, inner - iconW);
-    const int statusW = rest * 20 / 100;
-    const int nameW = rest * 35 / 100;
-    const int sizeW = rest * 27 / 100;
+    // The designed shares, unless a field would cut its text (a narrow screen): then it gets
+    // what it needs and the file name, whose length nothing bounds, gives the room.
+    const int statusW = std::max(rest * 20 / 100, in.statusFieldMinimum);
+    const int sizeW = std::max(rest * 27 / 100, in.sizeFieldMinimum);
+    const int positionShare = rest - rest * 20 / 100 - rest * 35 / 100 - rest * 27 / 100;
+    const int positionW = std::max(positionShare, in.positionFieldMinimum);
+    const int nameW = std::max(0, rest - statusW - sizeW - positionW);
     int dx = 0;
     l.statusIcon = QRect(dx, 0, iconW, h);
     dx += iconW;
@@ -61,7 +65,7 @@ HeaderLayout headerLayout(const HeaderLayoutInput &in)
     dx += nameW;
     l.size = QRect(dx, 0, sizeW, h);
     dx += sizeW;
-    l.position = QRect(dx, 0, inner - dx, h);
+    l.position = QRect(dx, 0, std::max(positionW, inner - dx), h);
     return l;
 }
 

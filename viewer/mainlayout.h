@@ -25,6 +25,11 @@ struct HeaderLayoutInput {
     bool detailsVisible = false;
     double factor = 1.0;
     int clockWidth = 0;  // the clock text as it is wide now
+    // What the status field, the size field (with the fit indicator) and the position field
+    // need for their widest texts; they get at least that, and the file name the rest.
+    int statusFieldMinimum = 0;
+    int sizeFieldMinimum = 0;
+    int positionFieldMinimum = 0;
 };
 
 struct HeaderLayout {

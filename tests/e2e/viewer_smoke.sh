@@ -4,11 +4,14 @@
 #   viewer_smoke.sh <Lumerando binary> <makedemo binary or "-"> <output folder>
 #
 # Makes a demo disc (with makedemo, or a tiny one of its own when makedemo yields none),
-# starts Xvfb on a free display and the viewer from the disc, then checks: the start logo
-# comes first, then the main window with a picture; Ctrl+S opens the start dialog, Enter
-# starts the slideshow and the picture changes with the ticks; Esc stops it (the picture
-# then stays); Esc again quits with exit code 0. A screenshot of each state is written to
-# the output folder. Every wait is bounded; everything started is ended on exit.
+# starts Xvfb on a free display and the viewer from the disc under the C locale, then
+# checks: the start logo comes first, then the main window with a picture; Ctrl+S opens the
+# start dialog, Enter starts the slideshow and the picture changes with the ticks; Esc stops
+# it (the picture then stays); the shortcuts work after the dialog and after a message box
+# (F9 with an opener that fails); Esc again quits with exit code 0, and the time from that
+# key to the end of the process is measured. A screenshot of each state is written to the
+# output folder (also of the context menu, whose key names must read "Strg+..."). Every wait
+# is bounded; everything started is ended on exit.
 set -uo pipefail
 
 viewer=$(realpath "$1")
@@ -138,7 +141,12 @@ has_logo() {
 # ------------------------------------------------------------------ start
 step "start"
 runtime_dir=$(mktemp -d)
-(cd "$disc" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime_dir" ./Lumerando) >"$log" 2>&1 &
+# An opener that always fails, so that F9 gives the shell-launch message box on any machine.
+mkdir -p "$runtime_dir/bin"
+printf '#!/bin/sh\nexit 3\n' >"$runtime_dir/bin/xdg-open"
+chmod 755 "$runtime_dir/bin/xdg-open"
+(cd "$disc" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime_dir" PATH="$runtime_dir/bin:$PATH" \
+  LANG=C LC_ALL=C LANGUAGE= ./Lumerando) >"$log" 2>&1 &
 viewer_pid=$!
 
 if [ "$expect_logo" = 1 ]; then
@@ -207,12 +215,46 @@ shot 9-details
 header_diff=$(compare -metric AE -crop "${screen_w}x200+0+0" "$out/8-stopped-later.png" "$out/9-details.png" null: 2>&1 | awk '{ printf "%d", $1 }')
 [ "$header_diff" -gt 0 ] || fail "F11 did nothing after the start dialog had closed"
 
-step "Esc quits"
+has_named() { visible_names | grep -qx -- "$1"; }
+lacks_named() { ! has_named "$1"; }
+step "context menu"
+xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 3
+sleep 0.7
+shot 10-context-menu
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
+sleep 0.5
+kill -0 "$viewer_pid" 2>/dev/null || fail "Esc on the context menu ended the viewer"
+
+# A message box: the main window's shortcuts must work again after it, without a window
+# manager too. F9 opens the homepage through the failing opener.
+if [ "$(ini_value Homepage Show)" = yes ]; then
+  step "shortcuts after a message box"
+  xdotool key F9
+  wait_for 15 has_named 'Lumerando - Fehler' || fail "F9 with a failing opener showed no message box"
+  shot 11-message-box
+  xdotool key Return
+  wait_for 10 lacks_named 'Lumerando - Fehler' || fail "Enter did not close the message box"
+  xdotool key ctrl+o
+  wait_for 10 has_named 'Bildserie öffnen' || fail "Ctrl+O did nothing after the message box had closed"
+  shot 12-open-after-box
+  xdotool key Escape
+  wait_for 10 lacks_named 'Bildserie öffnen' || fail "Esc did not close the open dialog"
+fi
+
+step "Esc quits"
+sleep 0.5
+start_ns=$(date +%s%N)
+xdotool key Escape
+while kill -0 "$viewer_pid" 2>/dev/null && [ $(( ($(date +%s%N) - start_ns) / 1000000 )) -lt 10000 ]; do sleep 0.002; done
+end_ns=$(date +%s%N)
 kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not end after the second Esc"
 wait "$viewer_pid"
 rc=$?
 viewer_pid=
 [ "$rc" -eq 0 ] || fail "the viewer ended with exit code $rc"
-echo "OK: start logo, first picture, slideshow ticks, stop and quit; screenshots in $out"
+exit_ms=$(( (end_ns - start_ns) / 1000000 ))
+echo "process ended ${exit_ms} ms after the key (xdotool's own time included)"
+echo "$exit_ms" >"$out/exit-ms"
+# The ending must not keep the medium busy: well under a second even on a loaded machine.
+[ "$exit_ms" -le 500 ] || fail "the process lived ${exit_ms} ms after Esc"
+echo "OK: start logo, first picture, slideshow ticks, stop, shortcuts after dialogs and message boxes, quit in ${exit_ms} ms; screenshots in $out"

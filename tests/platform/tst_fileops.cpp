@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "platform/fileops.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -14,16 +15,12 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY2(lum::test::writeFile(path, bytes), qPrintable(path));
 }
 
 QByteArray readFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return QFile::exists(path) ? lum::test::readFile(path) : QByteArray("<missing>");
 }
 
 // Every entry below root, relative, sorted; folders end in '/', links in '@'.
@@ -101,28 +98,6 @@ private:
     QTemporaryDir m_dir;
     bool m_mounted = false;
     QString m_why;
-};
-
-// Runs the checks as an unprivileged user when the test runs as root, for whom no file is
-// unreadable.
-class AsNobody {
-public:
-    AsNobody()
-    {
-        if (::geteuid() == 0) {
-            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        }
-    }
-    ~AsNobody()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int a = ::seteuid(0);
-            [[maybe_unused]] const int b = ::setegid(0);
-        }
-    }
-
-private:
-    bool m_switched = false;
 };
 
 struct Answers {
@@ -288,6 +263,7 @@ void tst_FileOps::copiesTreeFaithfully()
     QCOMPARE(r.outcome, TransferResult::Completed);
     QVERIFY(r.failures.isEmpty());
     QCOMPARE(r.placed, QStringList({"Urlaub", "einzeln.png"}));
+    QCOMPARE(r.filesDone, 6);
     QCOMPARE(tree(src()), before);
     QCOMPARE(tree(target), before);
     QCOMPARE(readFile(target + "/Urlaub/bild1.jpg"), QByteArray(300000, 'x'));
@@ -444,6 +420,7 @@ void tst_FileOps::cancelMidCopy()
     const TransferResult r = t.run();
 
     QCOMPARE(r.outcome, TransferResult::Cancelled);
+    QCOMPARE(r.filesDone, 1);
     // What was complete stays, the half file is gone, nothing after it started.
     QCOMPARE(tree(target), QStringList({"a-klein.jpg"}));
     QCOMPARE(readFile(target + "/a-klein.jpg"), QByteArray("erst"));
@@ -512,11 +489,10 @@ void tst_FileOps::unreadableSource()
     ::chmod(QFile::encodeName(src() + "/Serie/geheim.jpg").constData(), 0);
     ::chmod(QFile::encodeName(target).constData(), 0777);
     TransferResult r;
-    {
-        AsNobody nobody;
+    QVERIFY(lum::test::asOrdinaryUser([&] {
         FileTransfer t(TransferKind(kind), {src() + "/Serie"}, target);
         r = t.run();
-    }
+    }));
     QCOMPARE(r.outcome, TransferResult::Completed);
     QCOMPARE(r.failures.size(), 1);
     QCOMPARE(r.failures.first().error, TransferError::SourceUnreadable);
@@ -596,8 +572,8 @@ void tst_FileOps::offerRoundTrip()
 
 void tst_FileOps::trash()
 {
-    const QString home = m_work->filePath("data");
-    QVERIFY(QDir().mkpath(home));
+    // A data folder that does not exist yet is made.
+    const QString home = m_work->filePath("data/share");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home));
     writeFile(src() + "/weg.jpg", "w");
     QString error;
@@ -606,6 +582,24 @@ void tst_FileOps::trash()
     QCOMPARE(readFile(home + "/Trash/files/weg.jpg"), QByteArray("w"));
     QVERIFY(QFile::exists(home + "/Trash/info/weg.jpg.trashinfo"));
     QVERIFY(!moveToTrash(src() + "/gibtsnicht.jpg"));
+
+    // No trash can be made at all: the file stays where it was (and nothing lands in the
+    // working folder).
+    writeFile(src() + "/bleibt.jpg", "b");
+    ::chmod(QFile::encodeName(src()).constData(), 0777);
+    const QString locked = m_work->filePath("gesperrt");
+    QVERIFY(QDir().mkpath(locked));
+    ::chmod(QFile::encodeName(locked).constData(), 0555);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(locked + "/share"));
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(src()));
+    bool trashed = true;
+    QVERIFY(lum::test::asOrdinaryUser([&] { trashed = moveToTrash(src() + "/bleibt.jpg", &error); }));
+    QDir::setCurrent(cwd);
+    qunsetenv("XDG_DATA_HOME");
+    QVERIFY(!trashed);
+    QCOMPARE(readFile(src() + "/bleibt.jpg"), QByteArray("b"));
+    QCOMPARE(tree(src()), QStringList({"bleibt.jpg"}));
 }
 
 void tst_FileOps::folderContent()

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 #include "platform/ini.h"
 
 using namespace lum;
@@ -102,7 +104,10 @@ void tst_Ini::reading_data()
     row("NUL ends name", raw("[A]\r\nke\0y=v\r\n"), A, "ke", "v");
     row("NUL ends section name", raw("[Ge\0x]\r\nk=v\r\n"), "Ge", k, "v");
     row("Windows-1252 text", "[A]\r\nk=\x80 \xe4\x9f\r\n", A, k, QStringLiteral("\u20ac \u00e4\u0178"));
-    row("UTF-8 without mark is Windows-1252", "[A]\r\nk=\xc3\xa4\r\n", A, k, QStringLiteral("\u00c3\u00a4"));
+    row("UTF-8 without mark", "[A]\r\nk=Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac\r\n", A, k, QStringLiteral("Gr\u00fc\u00dfe \u20ac"));
+    row("UTF-8 without mark finds a non-ASCII section", "[Bilder \xc3\x84]\r\nk=v\r\n", QStringLiteral("Bilder \u00c4"), k, "v");
+    row("invalid UTF-8 is Windows-1252", "[A]\r\nk=\xc3\xa4 \xe4\r\n", A, k, QStringLiteral("\u00c3\u00a4 \u00e4"));
+    row("truncated UTF-8 sequence is Windows-1252", "[A]\r\nk=\xc3\r\n", A, k, QStringLiteral("\u00c3"));
     row("UTF-8 mark honoured", "\xef\xbb\xbf[A]\r\nk=\xc3\xa4\r\n", A, k, QStringLiteral("\u00e4"));
     row("UTF-16 LE mark", utf16le(QStringLiteral("[\u0100]\r\nk=\u20ac\u0416\r\n")),
         QStringLiteral("\u0100"), k, QStringLiteral("\u20ac\u0416"));
@@ -145,10 +150,12 @@ void tst_Ini::sectionPresence()
 
 void tst_Ini::keysAndSections()
 {
-    const IniFile ini = IniFile::fromBytes("x=0\r\n[One]\r\nb=1\r\n;c=2\r\nA\r\nB=3\r\n\r\n"
-                                           "[two]\r\n[ONE]\r\nz=9\r\n[Empty]\r\n");
+    // Lines without '=' are no keys and an empty section name is no section, in the lists.
+    const IniFile ini = IniFile::fromBytes("x=0\r\n[One]\r\nb=1\r\n;c=2\r\nA\r\nB=3\r\nc=4\r\n\r\n"
+                                           "[two]\r\n[]\r\nq=1\r\n[ ]\r\n[ONE]\r\nz=9\r\n[Empty]\r\n");
     QCOMPARE(ini.sections(), QStringList({"One", "two", "Empty"}));
-    QCOMPARE(ini.keys("one"), QStringList({"b", "A"}));
+    QCOMPARE(ini.keys("one"), QStringList({"b", "c"}));
+    QCOMPARE(ini.value("", "q"), QString("1"));
     QCOMPARE(ini.keys("Empty"), QStringList());
     QCOMPARE(ini.keys("missing"), QStringList());
 }
@@ -186,7 +193,19 @@ void tst_Ini::writing_data()
     QTest::newRow("new section at end")
         << QByteArray("[A]\r\nk=1\r\n") << "B" << "j" << "2" << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
     QTest::newRow("new section after last line without line end")
-        << QByteArray("[A]\nk=1") << "B" << "j" << "2" << QByteArray("[A]\nk=1\r\n[B]\r\nj=2\r\n");
+        << QByteArray("[A]\r\nk=1") << "B" << "j" << "2" << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2\r\n");
+    QTest::newRow("new key in an LF file ends with LF")
+        << QByteArray("[A]\nk=1\n[B]\n") << "A" << "j" << "2" << QByteArray("[A]\nk=1\nj=2\n[B]\n");
+    QTest::newRow("new section in an LF file without final line end")
+        << QByteArray("[A]\nk=1") << "B" << "j" << "2" << QByteArray("[A]\nk=1\n[B]\nj=2\n");
+    QTest::newRow("new section in a CR file ends with CR")
+        << QByteArray("[A]\rk=1\r") << "B" << "j" << "2" << QByteArray("[A]\rk=1\r[B]\rj=2\r");
+    QTest::newRow("mixed line ends: the first one counts")
+        << QByteArray("[A]\nk=1\r\n") << "A" << "j" << "2" << QByteArray("[A]\nk=1\r\nj=2\n");
+    QTest::newRow("value that already reads so leaves the line alone")
+        << QByteArray("[A]\r\n  K = \"v\" \r\n") << "a" << "k" << "v" << QByteArray("[A]\r\n  K = \"v\" \r\n");
+    QTest::newRow("value differing in case is written")
+        << QByteArray("[A]\r\nk=v\r\n") << "A" << "k" << "V" << QByteArray("[A]\r\nk=V\r\n");
     QTest::newRow("new section into empty file")
         << QByteArray() << "B" << "j" << "2" << QByteArray("[B]\r\nj=2\r\n");
     QTest::newRow("keys before first section untouched")
@@ -203,6 +222,9 @@ void tst_Ini::writing_data()
     QTest::newRow("UTF-16 new section")
         << utf16le(QStringLiteral("[A]")) << "B" << "j" << "2"
         << utf16le(QStringLiteral("[A]\r\n[B]\r\nj=2\r\n"));
+    QTest::newRow("UTF-8 file without mark stays UTF-8 without mark")
+        << QByteArray("[A]\r\nk=\xc3\xa4\r\n") << "A" << "j" << QStringLiteral("\u00fc\u0416")
+        << QByteArray("[A]\r\nk=\xc3\xa4\r\nj=\xc3\xbc\xd0\x96\r\n");
     QTest::newRow("UTF-8 file stays UTF-8")
         << QByteArray("\xef\xbb\xbf[A]\r\n") << "A" << "k" << QStringLiteral("\u0416")
         << QByteArray("\xef\xbb\xbf[A]\r\nk=\xd0\x96\r\n");
@@ -285,6 +307,20 @@ void tst_Ini::profileStringOnDisk()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[Sec]\r\na=2\r\nb=\xfc\r\n"));
     f.close();
+
+    // Writing what is already there leaves the file itself alone (an atomic write would
+    // give it a new inode); a real change replaces it.
+    const auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    QVERIFY(before != 0);
+    QVERIFY(writeProfileString(path, "SEC", "a", "2", &error));
+    QCOMPARE(inode(), before);
+    QVERIFY(writeProfileString(path, "Sec", "a", "3", &error));
+    QVERIFY(inode() != before);
+    QVERIFY(writeProfileString(path, "Sec", "a", "2", &error));
 
     // A path that exists but cannot be read as a file must not be replaced.
     QVERIFY(QDir(dir.path()).mkdir("folder.lab"));

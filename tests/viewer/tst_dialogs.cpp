@@ -24,7 +24,9 @@
 #include "viewer/lmSplashscreen.h"
 #include "viewer/lmStart.h"
 #include "viewer/lmUserinfo.h"
+#include "viewer/filelist.h"
 #include "viewer/openlist.h"
+#include "viewer/thumbnails.h"
 
 using namespace lum;
 using namespace lum::test;
@@ -41,9 +43,12 @@ struct SeriesFixture {
         const QString root = dir.path() + QLatin1Char('/');
         for (const char *n : {"c.png", "a.png", "B.PNG"})
             QVERIFY(writeFile(root + "Farben/" + n, "x"));
+        // Empty files: never a picture of the series, but a file like any other.
+        QVERIFY(writeFile(root + "Farben/0-leer.png", ""));
         QVERIFY(writeFile(root + "Farben/liesmich.txt", "x"));
         QDir().mkpath(root + "Leer");
         QVERIFY(writeFile(root + "Texte/brief.txt", "Hallo"));
+        QVERIFY(writeFile(root + "Texte/leer.txt", ""));
         pictures = {{root + "Farben/", "Farben", "*.png"}, {root + "Leer/", "Leer", "*.*"}};
         others = {{root + "Texte/", "Texte", "*.*"}};
     }
@@ -75,6 +80,7 @@ private slots:
     void openPictureMode();
     void openPictureResultAndViewModeKept();
     void openOtherMode();
+    void largeIconsAreThumbnails();
     void splashClosesAfterItsTime();
     void splashClosesOnKeyAndClick();
     void userInfoPicture_data();
@@ -235,7 +241,9 @@ void tst_dialogs::openPictureMode()
     QVERIFY(dlg.kmnOeffnen->isVisible());
     QVERIFY(!dlg.kmnMitVerknuepfungOeffnen->isVisible());
 
+    // The list is what the main window pages through: the empty 0-leer.png is not in it.
     QCOMPARE(dlg.lblStatuszeile->text(), QStringLiteral("3 Dateien in der Serie \"Farben\""));
+    QCOMPARE(dlg.fileList().count(), int(buildFileList(fx.pictures.first().folder, fx.pictures.first().mask).size()));
     QCOMPARE(dlg.selectedFileName(), QStringLiteral("a.png"));  // first entry selected
     QVERIFY(dlg.sbOeffnenBilderserie->isEnabled());
 
@@ -336,7 +344,7 @@ void tst_dialogs::openOtherMode()
             QVERIFY(!o->sbOeffnenSonstigeDateien->isHidden());
             QCOMPARE(o->sbAbbrechenSchliessen->text(), QStringLiteral("Schließen"));
             QCOMPARE(o->pmKontextmenue->defaultAction(), o->kmnMitVerknuepfungOeffnen);
-            QCOMPARE(o->lblStatuszeile->text(), QStringLiteral("1 Datei in der Serie \"Texte\""));
+            QCOMPARE(o->lblStatuszeile->text(), QStringLiteral("2 Dateien in der Serie \"Texte\""));
         }();
         d.show();
         QTest::keyClick(o->lvSymbole, Qt::Key_Return);
@@ -358,6 +366,50 @@ void tst_dialogs::openOtherMode()
     QCOMPARE(messages.seen.first().caption, QStringLiteral("Lumerando - Fehler"));
     QCOMPARE(messages.seen.first().text, shellLaunchText(31));
     QCOMPARE(state.rememberedOtherSeries, 0);
+}
+
+void tst_dialogs::largeIconsAreThumbnails()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/Fotos/");
+    QDir().mkpath(folder);
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(QColor(200, 20, 20));
+    QVERIFY(photo.save(folder + QStringLiteral("rot.jpg"), "JPEG", 90));
+    QVERIFY(writeFile(folder + QStringLiteral("kaputt.jpg"), "kein Bild"));
+    const SeriesList series{{folder, QStringLiteral("Fotos"), QStringLiteral("*.jpg")}};
+
+    const auto iconOf = [](TfrmOeffnen &dlg, const QString &name) {
+        const ShellListModel &m = dlg.fileList();
+        return m.data(m.index(m.rowOf(name), 0), Qt::DecorationRole).value<QIcon>();
+    };
+    TfrmOeffnen dlg(OpenMode::Pictures, series, 0, OpenViewMode::LargeIcons, nullptr, 1.0);
+    dlg.resize(900, 600);
+    dlg.show();
+    const QIcon typeIcon = iconOf(dlg, QStringLiteral("kaputt.jpg"));
+    iconOf(dlg, QStringLiteral("rot.jpg"));  // asks for it, made on the worker
+    Thumbnails::instance().waitForDone();
+    QTRY_VERIFY(iconOf(dlg, QStringLiteral("rot.jpg")).cacheKey() != typeIcon.cacheKey());
+    const QList<QSize> sizes = iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes();
+    QCOMPARE(sizes.size(), 1);
+    QCOMPARE(sizes.first(), QSize(96, 96));
+    // 1600 x 1200 fitted: 96 x 72, centred.
+    const QImage thumb = iconOf(dlg, QStringLiteral("rot.jpg")).pixmap(sizes.first()).toImage();
+    QVERIFY(qAbs(qRed(thumb.pixel(48, 48)) - 200) < 16 && qGreen(thumb.pixel(48, 48)) < 40);
+    QCOMPARE(qAlpha(thumb.pixel(48, 5)), 0);
+    QCOMPARE(qAlpha(thumb.pixel(48, 20)), 255);
+    // A file the reader refuses keeps its type icon.
+    Thumbnails::instance().waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(iconOf(dlg, QStringLiteral("kaputt.jpg")).availableSizes().contains(QSize(96, 96)), false);
+    // The other views show type icons.
+    dlg.setViewMode(OpenViewMode::Details);
+    QVERIFY(!iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 96)));
+
+    // Kept for the run: the next dialog has it at once.
+    TfrmOeffnen again(OpenMode::Pictures, series, 0, OpenViewMode::LargeIcons, nullptr, 1.0);
+    again.setViewMode(OpenViewMode::LargeIcons);
+    QVERIFY(iconOf(again, QStringLiteral("rot.jpg")).availableSizes().contains(QSize(96, 96)));
 }
 
 void tst_dialogs::splashClosesAfterItsTime()

@@ -11,6 +11,8 @@ private slots:
     void header_data();
     void header();
     void toolbarRowClosesUp();
+    void detailsFieldsFit_data();
+    void detailsFieldsFit();
 };
 
 void tst_MainLayout::header_data()
@@ -73,6 +75,49 @@ void tst_MainLayout::toolbarRowClosesUp()
     QCOMPARE(r.at(3).left(), 82 + kToolSeparatorWidth);
     QVERIFY(r.at(4).isNull());
     QCOMPARE(r.at(5).left(), r.at(3).right() + 1);
+}
+
+void tst_MainLayout::detailsFieldsFit_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("statusNeeds");
+    QTest::addColumn<int>("sizeNeeds");
+    QTest::addColumn<int>("positionNeeds");
+    QTest::newRow("800: three fields need more than their share") << 800 << 190 << 260 << 170;
+    QTest::newRow("800: only the position field") << 800 << 100 << 100 << 170;
+    QTest::newRow("1024") << 1024 << 190 << 260 << 170;
+    QTest::newRow("1920: the designed shares") << 1920 << 190 << 260 << 170;
+}
+
+void tst_MainLayout::detailsFieldsFit()
+{
+    QFETCH(int, width);
+    QFETCH(int, statusNeeds);
+    QFETCH(int, sizeNeeds);
+    QFETCH(int, positionNeeds);
+    HeaderLayoutInput in;
+    in.window = QSize(width, 600);
+    in.detailsVisible = true;
+    in.statusFieldMinimum = statusNeeds;
+    in.sizeFieldMinimum = sizeNeeds;
+    in.positionFieldMinimum = positionNeeds;
+    const HeaderLayout l = headerLayout(in);
+    const int inner = width - 2;
+    QVERIFY(l.status.width() >= statusNeeds);
+    QVERIFY(l.size.width() >= sizeNeeds);
+    QVERIFY(l.position.width() >= positionNeeds);
+    // Still one row without gaps or overlaps, to the bar's end.
+    QCOMPARE(l.status.left(), l.statusIcon.right() + 1);
+    QCOMPARE(l.fileName.left(), l.status.right() + 1);
+    QCOMPARE(l.size.left(), l.fileName.right() + 1);
+    QCOMPARE(l.position.left(), l.size.right() + 1);
+    QCOMPARE(l.position.right() + 1, inner);
+    QVERIFY(l.fileName.width() >= 150);
+    if (width >= 1920) {  // wide screens keep the designed shares
+        QCOMPARE(l.status.width(), (inner - kDetailsHeight) * 20 / 100);
+        QCOMPARE(l.fileName.width(), (inner - kDetailsHeight) * 35 / 100);
+        QCOMPARE(l.size.width(), (inner - kDetailsHeight) * 27 / 100);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_MainLayout)

@@ -108,6 +108,8 @@ private slots:
     void absentCommandsHidden();
     void exactFitEdge();
     void detailsBarRefits();
+    void detailsFieldsFitAt800x600();
+    void dropDownButtonsNotLeftRaised();
     void unshowablePictures_data();
     void unshowablePictures();
     void tooLargeState();
@@ -522,6 +524,55 @@ void tst_MainWindow::detailsBarRefits()
     QCOMPARE(w.shownTarget().size(), area);  // decoded again at full size, not enlarged
     QCOMPARE(w.shownImage().size(), area);
     QVERIFY(w.imMonitor->isHidden());
+}
+
+void tst_MainWindow::detailsFieldsFitAt800x600()
+{
+    // The smallest screen the viewer accepts: no field may cut its text, and the fit
+    // indicator must stay inside the size field.
+    Disc disc;
+    disc.make();
+    TfrmMain w(disc.config);
+    w.resize(800, 600);
+    w.show();
+    w.tbDetails->click();
+    w.Next();  // b.png, 2000 x 1000: scaled, with the indicator
+    QVERIFY(!w.imMonitor->isHidden());
+    const auto fits = [](const QLabel *l) {
+        return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+    };
+    for (const QString &status : {QStringLiteral("Automatischer Bildwechsel..."), QStringLiteral("Fehler beim Öffnen der Datei!")}) {
+        w.lblStatus->setText(status);
+        QVERIFY2(fits(w.lblStatus), qPrintable(status));
+    }
+    w.lblGroesse->setText(QStringLiteral("Originalgröße: 99999 x 99999 Pixel"));
+    w.lblPosition->setText(QStringLiteral("Position: 99999 von 99999"));
+    w.resize(801, 600);  // lays the fields out again
+    w.resize(800, 600);
+    QVERIFY(fits(w.lblPosition));
+    QVERIFY(w.lblPosition->geometry().right() < w.pnlDetails->width());
+    QVERIFY(w.imMonitor->geometry().right() < w.pnlGroesse->contentsRect().right() + 1);
+    QVERIFY(w.lblGroesse->geometry().right() < w.imMonitor->geometry().left());
+}
+
+void tst_MainWindow::dropDownButtonsNotLeftRaised()
+{
+    Disc disc;
+    disc.make();
+    TfrmMain w(disc.config);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Next();  // two history entries: the history button works
+    for (QToolButton *b : {w.tbBildserie, w.tbVerlauf}) {
+        // The pointer was on the button when the menu opened and is elsewhere when a choice
+        // closes it; the open menu kept the leave from the button.
+        b->setAttribute(Qt::WA_UnderMouse, true);
+        QCursor::setPos(w.mapToGlobal(QPoint(w.width() / 2, w.height() / 2)));
+        b->menu()->popup(b->mapToGlobal(QPoint(0, b->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(b->menu()));
+        b->menu()->hide();
+        QTRY_VERIFY2(!b->testAttribute(Qt::WA_UnderMouse), qPrintable(b->objectName()));
+    }
 }
 
 void tst_MainWindow::unshowablePictures_data()
