@@ -9,7 +9,7 @@
 
 namespace lum {
 
-PainterCanvas::PainterCanvas(QPainter *painter, const DeviceFigures &figures)
+PainterCanvas::PainterCanvas(QPainter *painter, const DeviceFigures &figures, int deviceDpi)
     : m_painter(painter), m_figures(figures),
       m_raster(painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster)
 {
@@ -22,6 +22,9 @@ PainterCanvas::PainterCanvas(QPainter *painter, const DeviceFigures &figures)
     pen.setCapStyle(Qt::SquareCap);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::white);
+    if (deviceDpi > 0 && figures.dpiX > 0 && figures.dpiY > 0
+        && (deviceDpi != figures.dpiX || deviceDpi != figures.dpiY))
+        m_painter->scale(double(deviceDpi) / figures.dpiX, double(deviceDpi) / figures.dpiY);
     // The routines count from the printable area; the device from the paper's corner.
     m_painter->translate(figures.offsetX, figures.offsetY);
 }

@@ -35,9 +35,11 @@ public:
 
 // Draws on any QPainter device (printer, PDF file, image) whose coordinates are device
 // pixels from the paper's top left corner; the printable area's offset is added back here.
+// deviceDpi, when given, is the painter's own unit per inch: an axis whose figure differs
+// (a printer of 1200 x 600 dpi drawn at 1200) is stretched to it.
 class PainterCanvas : public CoverCanvas {
 public:
-    PainterCanvas(QPainter *painter, const DeviceFigures &figures);
+    PainterCanvas(QPainter *painter, const DeviceFigures &figures, int deviceDpi = 0);
 
     // Called after each picture with the number drawn so far; the pictures are the slow part.
     void setPictureDone(std::function<void(int)> done) { m_pictureDone = std::move(done); }

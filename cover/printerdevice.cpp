@@ -11,18 +11,18 @@
 
 namespace lum {
 
-int cupsPrinterResolution(const QString &printerName)
+QSize cupsPrinterResolution(const QString &printerName)
 {
     if (printerName.isEmpty())
-        return 0;
+        return {};
     // Queue names may carry an instance after a slash; the resolution is the queue's.
     const QByteArray name = printerName.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
     const QByteArray instance = printerName.section(QLatin1Char('/'), 1).toLocal8Bit();
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest)
-        return 0;
-    int dpi = 0;
+        return {};
+    QSize dpi;
     if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
         ipp_attribute_t *attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution");
         if (!attr)
@@ -31,21 +31,25 @@ int cupsPrinterResolution(const QString &printerName)
             int y = 0;
             ipp_res_t units = IPP_RES_PER_INCH;
             const int x = ippGetResolution(attr, 0, &y, &units);
-            dpi = units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
+            const auto perInch = [units](int v) { return units == IPP_RES_PER_CM ? int(std::lround(v * 2.54)) : v; };
+            dpi = QSize(perInch(x), perInch(y > 0 ? y : x));
         }
         cupsFreeDestInfo(info);
     }
     cupsFreeDests(1, dest);
-    return dpi > 0 && dpi <= 9600 ? dpi : 0;
+    const auto sane = [](int v) { return v > 0 && v <= 9600; };
+    return sane(dpi.width()) && sane(dpi.height()) ? dpi : QSize();
 }
 
 DeviceFigures prepareCoverPrinter(QPrinter &printer, QPageLayout::Orientation orientation)
 {
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
-    int dpi = pdf ? 0 : cupsPrinterResolution(printer.printerName());
-    if (dpi <= 0)
-        dpi = printer.resolution();
-    printer.setResolution(dpi);
+    QSize dpi = pdf ? QSize() : cupsPrinterResolution(printer.printerName());
+    if (dpi.isEmpty())
+        dpi = QSize(printer.resolution(), printer.resolution());
+    // Qt knows one resolution; a printer with two (1200 x 600 dpi) gets the horizontal one and
+    // the canvas stretches the vertical axis (see coverDeviceScale).
+    printer.setResolution(dpi.width());
 
     // The hardware margins, read while the page stands upright.
     QMarginsF hardware;
@@ -59,15 +63,18 @@ DeviceFigures prepareCoverPrinter(QPrinter &printer, QPageLayout::Orientation or
     printer.setPageOrientation(orientation);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 
-    const auto pixels = [dpi](qreal points) { return int(std::lround(points * dpi / 72.0)); };
+    // A landscape page lies across the paper: its axes take each other's resolution.
+    const bool landscape = orientation == QPageLayout::Landscape;
     DeviceFigures f;
-    f.dpiX = f.dpiY = dpi;
-    if (orientation == QPageLayout::Landscape) {
-        f.offsetX = pixels(hardware.bottom());
-        f.offsetY = pixels(hardware.left());
+    f.dpiX = landscape ? dpi.height() : dpi.width();
+    f.dpiY = landscape ? dpi.width() : dpi.height();
+    const auto pixels = [](qreal points, int perInch) { return int(std::lround(points * perInch / 72.0)); };
+    if (landscape) {
+        f.offsetX = pixels(hardware.bottom(), f.dpiX);
+        f.offsetY = pixels(hardware.left(), f.dpiY);
     } else {
-        f.offsetX = pixels(hardware.left());
-        f.offsetY = pixels(hardware.top());
+        f.offsetX = pixels(hardware.left(), f.dpiX);
+        f.offsetY = pixels(hardware.top(), f.dpiY);
     }
     return f;
 }
@@ -87,7 +94,7 @@ CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, co
         return result;
     }
     const int total = coverPictureCount(page, test, input);
-    PainterCanvas canvas(&painter, result.figures);
+    PainterCanvas canvas(&painter, result.figures, printer.resolution());
     if (progress) {
         progress(0, total);
         canvas.setPictureDone([&](int done) { progress(done, total); });

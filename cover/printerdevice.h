@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QPageLayout>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -26,8 +27,9 @@ namespace lum {
 //  - A PDF file has no hardware margins.
 DeviceFigures prepareCoverPrinter(QPrinter &printer, QPageLayout::Orientation orientation);
 
-// The resolution CUPS gives for the named queue, 0 when it cannot tell.
-int cupsPrinterResolution(const QString &printerName);
+// The resolution CUPS gives for the named queue (horizontal, vertical dots per inch of the
+// upright page), empty when it cannot tell.
+QSize cupsPrinterResolution(const QString &printerName);
 
 struct CoverPrintResult {
     bool ok = false;

@@ -4,6 +4,7 @@
 // canvas at the printer's resolution with no offset, that is in pixels from the paper's edge.
 //
 // pagecheck RASTER.ppm RASTER_DPI PRINTER_DPI LAYOUT [test] [front] [back]
+// PRINTER_DPI is one figure or "XxY" of the upright page.
 // LAYOUT is frontback, double, cd, dvd or vhs. front/back: the slot holds a picture (the
 // front is pure yellow, the back pure cyan). The settings and sub-switches are the stored
 // ones of the current user, read as the batch printer reads them. A landscape page that arrives turned onto
@@ -102,11 +103,12 @@ bool isColour(QRgb c, QRgb want)
 }
 
 // Outermost pixel of the picture's colour in the window around an expected edge.
-void checkFill(const Page &p, const char *what, QRgb colour, const PrintRect &r, double dpi, int inset)
+void checkFill(const Page &p, const char *what, QRgb colour, const PrintRect &r, double dpiX, double dpiY, int inset)
 {
-    const auto mm = [dpi](double px) { return px * 25.4 / dpi; };
-    const double left = mm(r.left + inset), right = mm(r.right - inset);
-    const double top = mm(r.top + inset), bottom = mm(r.bottom - inset);
+    const auto mmX = [dpiX](double px) { return px * 25.4 / dpiX; };
+    const auto mmY = [dpiY](double px) { return px * 25.4 / dpiY; };
+    const double left = mmX(r.left + inset), right = mmX(r.right - inset);
+    const double top = mmY(r.top + inset), bottom = mmY(r.bottom - inset);
     const int row = p.pixel((top + bottom) / 2), col = p.pixel((left + right) / 2);
     const auto scan = [&](double edge, bool horizontal, bool low) {
         const int from = p.pixel(edge - kWindow), to = p.pixel(edge + kWindow);
@@ -140,7 +142,8 @@ void checkFill(const Page &p, const char *what, QRgb colour, const PrintRect &r,
         // Renderers round a picture's edges out to whole raster pixels (poppler covers every
         // pixel the picture touches, even under an outline drawn over its edge), so the
         // outline's pixel and one raster pixel beyond are allowed.
-        report(name.constData(), s.edge, found, kTolerance + mm(inset) + 25.4 / p.dpi, false);
+        report(name.constData(), s.edge, found, kTolerance + (s.horizontal ? mmX(inset) : mmY(inset)) + 25.4 / p.dpi,
+               false);
     }
     // Inside: the colour all along the middle row, apart from fold lines.
     int wrong = 0, total = 0;
@@ -169,10 +172,13 @@ int main(int argc, char **argv)
     Page page;
     page.image = QImage(a.at(1));
     page.dpi = a.at(2).toDouble();
-    const int printerDpi = a.at(3).toInt();
+    // PRINTER_DPI: one figure or "XxY" of the upright page.
+    const QStringList dpiParts = a.at(3).split('x');
+    const int uprightX = dpiParts.value(0).toInt();
+    const int uprightY = dpiParts.size() > 1 ? dpiParts.at(1).toInt() : uprightX;
     const QString layout = a.at(4);
     const QStringList flags = a.mid(5);
-    if (page.image.isNull() || page.dpi <= 0 || printerDpi <= 0) {
+    if (page.image.isNull() || page.dpi <= 0 || uprightX <= 0 || uprightY <= 0) {
         std::fprintf(stderr, "pagecheck: cannot read %s\n", qPrintable(a.at(1)));
         return 2;
     }
@@ -186,6 +192,7 @@ int main(int argc, char **argv)
     else if (layout == "vhs")
         kind = CoverPage::Vhs;
     const bool landscape = coverOrientation(kind) == QPageLayout::Landscape;
+    const int dpiX = landscape ? uprightY : uprightX, dpiY = landscape ? uprightX : uprightY;
     page.turned = landscape && page.image.height() > page.image.width();
 
     // The paper: A4 as Qt sends it (595 x 842 points).
@@ -205,11 +212,12 @@ int main(int argc, char **argv)
         in.front.path = "front";
     if (flags.contains("back"))
         in.back.path = "back";
-    RecordingCanvas canvas(DeviceFigures{printerDpi, printerDpi, 0, 0});
+    RecordingCanvas canvas(DeviceFigures{dpiX, dpiY, 0, 0});
     const bool test = flags.contains("test");
     renderCoverPage(kind, test, in, canvas);
 
-    const auto mm = [printerDpi](double px) { return px * 25.4 / printerDpi; };
+    const auto mmX = [dpiX](double px) { return px * 25.4 / dpiX; };
+    const auto mmY = [dpiY](double px) { return px * 25.4 / dpiY; };
     const auto &calls = canvas.calls();
     int pictures = 0;
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -217,19 +225,19 @@ int main(int argc, char **argv)
         const PrintRect &r = c.rect;
         switch (c.op) {
         case RecordingCanvas::Op::Outline:
-            checkLine(page, "outline left", true, mm(r.left + 0.5), mm(r.top), mm(r.bottom));
-            checkLine(page, "outline right", true, mm(r.right - 0.5), mm(r.top), mm(r.bottom));
-            checkLine(page, "outline top", false, mm(r.top + 0.5), mm(r.left), mm(r.right));
-            checkLine(page, "outline bottom", false, mm(r.bottom - 0.5), mm(r.left), mm(r.right));
+            checkLine(page, "outline left", true, mmX(r.left + 0.5), mmY(r.top), mmY(r.bottom));
+            checkLine(page, "outline right", true, mmX(r.right - 0.5), mmY(r.top), mmY(r.bottom));
+            checkLine(page, "outline top", false, mmY(r.top + 0.5), mmX(r.left), mmX(r.right));
+            checkLine(page, "outline bottom", false, mmY(r.bottom - 0.5), mmX(r.left), mmX(r.right));
             break;
         case RecordingCanvas::Op::Ellipse: {
             // Where the circle crosses its middle row and column.
-            const double cx = mm((r.left + r.right) / 2.0), cy = mm((r.top + r.bottom) / 2.0);
+            const double cx = mmX((r.left + r.right) / 2.0), cy = mmY((r.top + r.bottom) / 2.0);
             for (const auto &[name, vertical, expected, along] :
-                 {std::tuple{"circle left", true, mm(r.left + 0.5), cy},
-                  std::tuple{"circle right", true, mm(r.right - 0.5), cy},
-                  std::tuple{"circle top", false, mm(r.top + 0.5), cx},
-                  std::tuple{"circle bottom", false, mm(r.bottom - 0.5), cx}}) {
+                 {std::tuple{"circle left", true, mmX(r.left + 0.5), cy},
+                  std::tuple{"circle right", true, mmX(r.right - 0.5), cy},
+                  std::tuple{"circle top", false, mmY(r.top + 0.5), cx},
+                  std::tuple{"circle bottom", false, mmY(r.bottom - 0.5), cx}}) {
                 bool found = false;
                 const double c2 = lineCentre(page, vertical, expected, along, &found);
                 if (!found) {
@@ -242,8 +250,8 @@ int main(int argc, char **argv)
             break;
         }
         case RecordingCanvas::Op::Line:
-            checkLine(page, "fold line", r.left == r.right, mm(r.left + 0.5),
-                      mm(std::min(r.top, r.bottom)), mm(std::max(r.top, r.bottom)));
+            checkLine(page, "fold line", r.left == r.right, mmX(r.left + 0.5),
+                      mmY(std::min(r.top, r.bottom)), mmY(std::max(r.top, r.bottom)));
             break;
         case RecordingCanvas::Op::Picture: {
             ++pictures;
@@ -253,7 +261,7 @@ int main(int argc, char **argv)
                 if (calls[j].op == RecordingCanvas::Op::Outline && calls[j].rect == r)
                     inset = 1;
             const QRgb colour = c.picture == "front" ? qRgb(255, 255, 0) : qRgb(0, 255, 255);
-            checkFill(page, c.picture == "front" ? "front picture" : "back picture", colour, r, printerDpi, inset);
+            checkFill(page, c.picture == "front" ? "front picture" : "back picture", colour, r, dpiX, dpiY, inset);
             break;
         }
         case RecordingCanvas::Op::BrushClear:

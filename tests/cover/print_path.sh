@@ -84,7 +84,7 @@ ppd() { # name dpi left bottom right top
 *cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
 *OpenUI *Resolution/Resolution: PickOne
 *DefaultResolution: $2dpi
-*Resolution $2dpi/$2 dpi: ""
+*Resolution $2dpi/$2 dpi: "<</HWResolution[${2/x/ }]>>setpagedevice"
 *CloseUI: *Resolution
 *OpenUI *PageSize/Media Size: PickOne
 *DefaultPageSize: A4
@@ -103,7 +103,8 @@ PPD
 ppd etui-pdf 600 0 0 595 842 >"$root/etui-pdf.ppd"
 # Margins of 10 pt left, 30 pt bottom, 20 pt right and 40 pt top: all four differ, so a
 # margin taken from the wrong side shows.
-ppd etui-margins 300 10 30 575 802 >"$root/etui-margins.ppd"
+# Its resolution differs by axis (600 x 300 dpi), so each axis must take its own.
+ppd etui-margins 600x300 10 30 575 802 >"$root/etui-margins.ppd"
 
 cupsd -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" &
 cupsd_pid=$!
@@ -152,7 +153,7 @@ measure() { # pdf printer_dpi layout flags...
   checked=$((checked + 1))
 }
 
-for queue in etui-pdf:600 etui-margins:300; do
+for queue in etui-pdf:600 etui-margins:600x300; do
   q=${queue%%:*} dpi=${queue##*:}
   for layout in frontback double cd dvd vhs; do
     for mode in normal test; do
@@ -187,7 +188,7 @@ stored() { # extra lines
   printf '%s\r\n' "$@" >>"$store"
 }
 run_stored() { # name layout mode
-  local name=$1 layout=$2 mode=$3 q=etui-margins dpi=300
+  local name=$1 layout=$2 mode=$3 q=etui-margins dpi=600x300
   local args=(--print --printer $q) flags=()
   [ -n "$layout" ] && args+=(--layout "$layout")
   if [ "$mode" = test ]; then args+=(--test); flags+=(test); else flags+=(front back); fi
@@ -265,13 +266,13 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     sleep 1
     focus='^Etuidruck von Tesmarin$'
     if window_print window-print alt+m u; then
-      measure "$work/window-print.pdf" 300 frontback front back
+      measure "$work/window-print.pdf" 600x300 frontback front back
     fi
     # The settings dialog on its front/back page; Test&druck prints the outlines.
     xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key alt+a; sleep 0.5; xdotool key s; sleep 1.5
     focus='^Einstellungen$'
     if window_print settings-test-print alt+d; then
-      measure "$work/settings-test-print.pdf" 300 frontback test
+      measure "$work/settings-test-print.pdf" 600x300 frontback test
     fi
     import -window root "$work/settings-dialog.png" 2>/dev/null
   fi
