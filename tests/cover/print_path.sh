@@ -10,6 +10,8 @@
 set -euo pipefail
 etui=$1 pagecheck=$2 work=$3
 raster_dpi=600
+# cupsd and lpadmin live in sbin, which not every PATH holds.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 rm -rf "$work"
 mkdir -p "$work"
