@@ -558,9 +558,9 @@ void TCDSetup::PrintVhs(bool test)
     printCover(this, m_window, m_settings, CoverPage::Vhs, test);
 }
 
-QString TCDSetup::FolderDialog(const QString &title, const QString &start)
+QString TCDSetup::FolderDialog(const QString &title)
 {
-    (void)start;
+    // The folder choice starts at the desktop, whatever the edit holds.
     QFileDialog dialog(this, title, QDir::homePath() + QStringLiteral("/Desktop"));
     if (!QFileInfo(dialog.directory().path()).isDir())
         dialog.setDirectory(QDir::homePath());
@@ -573,14 +573,14 @@ QString TCDSetup::FolderDialog(const QString &title, const QString &start)
 
 void TCDSetup::sbDatenClick()
 {
-    const QString folder = FolderDialog(QStringLiteral("Anfangsverzeichnis wählen"), eDaten->text());
+    const QString folder = FolderDialog(QStringLiteral("Anfangsverzeichnis wählen"));
     if (!folder.isEmpty())
         eDaten->setText(folder);
 }
 
 void TCDSetup::sbLabelsClick()
 {
-    const QString folder = FolderDialog(QStringLiteral("Labelverzeichnis wählen"), eLabels->text());
+    const QString folder = FolderDialog(QStringLiteral("Labelverzeichnis wählen"));
     if (!folder.isEmpty())
         eLabels->setText(folder);
 }

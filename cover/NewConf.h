@@ -137,7 +137,7 @@ private:
     void UpdatePreviews();
     void UpdateFoldEnabling();
     bool ReportRegistryError(const CoverRegistryError &error);
-    QString FolderDialog(const QString &title, const QString &start);
+    QString FolderDialog(const QString &title);
     QString TemplatePathOf(int index) const;
 
     TEtuiMain &m_window;
