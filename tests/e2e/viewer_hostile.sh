@@ -116,11 +116,11 @@ results=()
 failures=()
 record() { results+=("$(printf '%-14s %-10s %-8s %-9s %-8s %-8s %-6s %s' "$@")"); }
 
-# run_case name first-window window-bound-ms peak-bound-mib keys...
+# run_case name first-window window-bound-ms peak-bound-mib rss-bound-mib keys...
 # keys: xdotool key names, "wait:<kind>" for a window, "sleep:<s>", "check:<function>".
 run_case() {
-  local name=$1 first=$2 window_bound=$3 peak_bound=$4
-  shift 4
+  local name=$1 first=$2 window_bound=$3 peak_bound=$4 rss_bound=$5
+  shift 5
   local disc="$out/$name/disc" tmp="$out/$name/tmp" log="$out/$name/viewer.log"
   mkdir -p "$tmp"
   mkdir -m 700 -p "$out/$name/runtime"
@@ -174,6 +174,7 @@ run_case() {
     [ "$t_gone" != - ] && [ "$t_gone" -le "$gone_bound_ms" ] || problems+=("window still there $t_gone ms after Esc")
     [ "$t_quit" != timeout ] && [ "$t_quit" -le "$quit_bound_ms" ] || problems+=("process still there $t_quit ms after Esc")
     [ -n "$peak" ] && [ "$peak" -le "$peak_bound" ] || problems+=("peak memory $peak MiB above $peak_bound MiB")
+    [ -n "$rss" ] && [ "$rss" -le "$rss_bound" ] || problems+=("memory kept $rss MiB above $rss_bound MiB")
   else
     wait "$viewer_pid" 2>/dev/null
     rc=$?
@@ -212,24 +213,27 @@ temp_empty_while_rendering() {
 }
 
 # ------------------------------------------------------------------ the table
-# case           first  window-ms  peak-MiB  keys
+# A first window within a few seconds (the large pictures: their one fitted decode); peak
+# memory and the memory still held at the end. The pixel-limit series may be decoding its
+# next picture (a gigabyte, one at a time) when Esc comes.
+# case            first  window-ms  peak-MiB  rss-MiB  keys
 declare -A table=(
-  [dat-fifo]="error 5000 300"
-  [dat-devzero]="error 5000 300"
-  [dat-sections]="main 10000 600"
-  [mask-million]="main 10000 400"
-  [mask-distinct]="main 10000 400"
-  [text-fifo]="main 10000 300 F12 wait:info Escape"
-  [text-devzero]="main 10000 300 F12 wait:info Escape"
-  [text-1g-nul]="main 10000 300 F12 wait:info Escape"
-  [text-30mb]="main 10000 300 F12 wait:info Escape"
-  [eps-loop]="main 10000 300 check:temp_empty_while_rendering Right Right Right Right Right"
-  [pixel-limit]="main 15000 1600 Right sleep:0.3 Right sleep:0.3 Left"
-  [sparse-jpg]="main 10000 300"
-  [logo-huge]="logo 15000 1600 wait:main"
-  [icon-huge]="main 15000 1600"
-  [mail-attach]="main 10000 300 F10 check:mail_only_address_and_subject"
-  [homepage-file]="main 10000 300 F9 wait:error check:nothing_opened Return"
+  [dat-fifo]="error 4000 300 300"
+  [dat-devzero]="error 4000 300 300"
+  [dat-sections]="main 4000 600 600"
+  [mask-million]="main 4000 300 300"
+  [mask-distinct]="main 4000 300 300"
+  [text-fifo]="main 4000 300 300 F12 wait:info Escape"
+  [text-devzero]="main 4000 300 300 F12 wait:info Escape"
+  [text-1g-nul]="main 4000 300 300 F12 wait:info Escape"
+  [text-30mb]="main 4000 300 300 F12 wait:info Escape"
+  [eps-loop]="main 4000 300 300 check:temp_empty_while_rendering Right Right Right Right Right"
+  [pixel-limit]="main 4000 1600 1600 Right sleep:0.3 Right sleep:0.3 Left"
+  [sparse-jpg]="main 4000 300 300"
+  [logo-huge]="logo 8000 1600 300 wait:main"
+  [icon-huge]="main 4000 1600 300"
+  [mail-attach]="main 4000 300 300 F10 check:mail_only_address_and_subject"
+  [homepage-file]="main 4000 300 300 F9 wait:error check:nothing_opened Return"
 )
 
 selected=("$@")
