@@ -3,16 +3,16 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QUrl>
 
+#include "cover/batchprint.h"
+#include "cover/coverhooks.h"
 #include "cover/Unit1.h"
 #include "cover/systemprinters.h"
 #include "platform/guardedapp.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
+#include "platform/uilanguage.h"
 
 namespace lum {
 
@@ -25,17 +25,6 @@ void showError(const QString &text)
     r.text = text;
     r.icon = MsgIcon::Error;
     showMessage(r);
-}
-
-// Qt's own dialogs (file list, printer setup) in German, whatever the host's language, when
-// the translations are installed.
-void installGermanTranslations(QApplication &app)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
 }
 
 QByteArray encodeFiles(const QStringList &files)
@@ -73,6 +62,13 @@ QStringList pictureArguments(const QStringList &arguments)
 
 int runCover(int argc, char **argv)
 {
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    // Printing from the command line needs no window and no single instance.
+    if (isBatchCommand(rawArguments))
+        return batchPrintMain(argc, argv);
+
     GuardedApplication app(argc, argv);
     app.setReport([](const QString &message) {
         showError(message);
@@ -80,14 +76,17 @@ int runCover(int argc, char **argv)
     });
     QApplication::setApplicationName(QStringLiteral("Etuidruck"));
     QApplication::setOrganizationName(QStringLiteral("Tesmarin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("etuidruck"));
-    installGermanTranslations(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tesmarin.Etuidruck"));
+    // Qt's own dialogs (file list, printer setup) in German, whatever the host's language.
+    useGermanLocale();
+    installQtGermanTexts();
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     SingleInstance instance(QStringLiteral("Etuidruck"));
     if (instance.claim(encodeFiles(pictureArguments(arguments))) == SingleInstance::Role::Handed)
         return 0;
 
+    installCoverHooks();
     CoverSession session;
     SystemPrinters printers;
     TEtuiMain window(session, &printers, arguments);
