@@ -118,10 +118,7 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     m_openingDelay->setObjectName(QStringLiteral("openingDelay"));
     m_openingDelay->setSingleShot(true);
     m_openingDelay->setInterval(kOpeningDelayMs);
-    connect(m_openingDelay, &QTimer::timeout, this, [this] {
-        if (m_loading)
-            ShowOpeningState();
-    });
+    connect(m_openingDelay, &QTimer::timeout, this, [this] { HoldPicturePaint(false); });
 
     // signals
     connect(tbBildserie, &QToolButton::clicked, this, &TfrmMain::tbBildserieClick);
@@ -622,6 +619,7 @@ void TfrmMain::ShowPicture(int index)
 
         const QSize area = deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF());
         m_pictureArea = area;
+        const bool settled = !m_loading;
         m_loading = true;
         std::optional<PictureResult> ready;
         if (m_first) {
@@ -640,13 +638,13 @@ void TfrmMain::ShowPicture(int index)
             m_loader.cancelRequest();
         if (ready) {
             PictureDecoded(path, area, *ready);
-        } else if (m_openingShown || !isVisible()) {
-            ShowOpeningState();
-        } else if (!m_openingDelay->isActive()) {
+        } else {
             // Until it arrives the window keeps taking keys; a key that moves on asks for
-            // another picture, and this one is dropped. The picture on screen stays a moment:
-            // the opening state is shown only when the decode really takes a while.
-            m_openingDelay->start();
+            // another picture, and this one is dropped. What is on screen stays a moment: the
+            // opening state reaches the screen only when the decode really takes a while.
+            if (settled && isVisible())
+                HoldPicturePaint(true);
+            ShowOpeningState();
         }
     } catch (const std::bad_alloc &) {
         m_loading = false;
@@ -723,6 +721,7 @@ void TfrmMain::PictureDecoded(const QString &path, QSize area, const PictureResu
         m_pictureArea = area;
         m_loader.keep(path, area, picture);
         Fit();
+        HoldPicturePaint(false);
         PrepareNeighbour();
     } catch (const std::bad_alloc &) {
         ShowErrorState(QStringLiteral("Bild zu groß oder zu komplex!"));
@@ -802,8 +801,6 @@ void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
 
 void TfrmMain::ShowOpeningTexts()
 {
-    m_openingDelay->stop();
-    m_openingShown = false;
     SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
     imStatus->setProperty("statusIcon", QStringLiteral("drive"));
     SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(QFileInfo(m_picturePath).fileName()));
@@ -815,13 +812,29 @@ void TfrmMain::ShowOpeningState()
 {
     ShowOpeningTexts();
     imBild->clear();
-    m_openingShown = true;
+}
+
+void TfrmMain::HoldPicturePaint(bool hold)
+{
+    if (hold == m_paintHeld) {
+        if (!hold)
+            m_openingDelay->stop();
+        return;
+    }
+    m_paintHeld = hold;
+    // Held, the picture area and the details bar keep what they showed; let go, they show
+    // what they hold now, the opening state or the next picture, in one paint.
+    imBild->setUpdatesEnabled(!hold);
+    pnlDetails->setUpdatesEnabled(!hold);
+    if (hold)
+        m_openingDelay->start();
+    else
+        m_openingDelay->stop();
 }
 
 void TfrmMain::ShowErrorState(const QString &text)
 {
-    m_openingDelay->stop();
-    m_openingShown = false;
+    HoldPicturePaint(false);
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     m_picture = PictureResult();
@@ -846,8 +859,7 @@ bool TfrmMain::ShowTooLargeState()
 
 void TfrmMain::ShowNoFilesState()
 {
-    m_openingDelay->stop();
-    m_openingShown = false;
+    HoldPicturePaint(false);
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     if (m_first)

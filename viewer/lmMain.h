@@ -156,6 +156,9 @@ private:
     // The state of a picture on its way: its texts, and the picture area cleared.
     void ShowOpeningState();
     void ShowOpeningTexts();
+    // While held, the picture area and the details bar are not painted (at most the
+    // opening delay long, or until the picture arrives).
+    void HoldPicturePaint(bool hold);
     void Fit();
     HeaderLayout currentLayout() const;
     void LayoutWindow();
@@ -204,10 +207,10 @@ private:
     PictureLoader m_loader;
     FirstPicture *m_first = nullptr;  // until the first picture has arrived
     bool m_firstPending = false;      // m_first still decodes the picture asked for
-    // A picture that has to be decoded first keeps the one on screen this long before its
-    // opening state is shown: a quick decode then shows in one paint, without a black frame.
+    // A picture that has to be decoded first leaves what is on screen this long before its
+    // opening state is painted: a quick decode then shows in one paint, without a black frame.
     QTimer *m_openingDelay = nullptr;
-    bool m_openingShown = false;      // the opening state is on screen
+    bool m_paintHeld = false;
     bool m_holdNeighbour = false;     // until the first paint
 
 public:

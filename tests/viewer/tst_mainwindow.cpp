@@ -23,6 +23,7 @@
 #include "viewer/lmGlobal.h"
 #include "viewer/lmMain.h"
 #include "viewer/lmStart.h"
+#include "viewer/picturearea.h"
 
 using namespace lum;
 using namespace lum::test;
@@ -916,8 +917,9 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(2), area));
 }
 
-// A picture that must be decoded first leaves the one on screen, with its texts, for a moment;
-// only when the decode takes longer does the opening state appear.
+// A picture that must be decoded first takes its opening state at once, but the picture
+// area and the details bar keep what they show for a moment: a quick decode then reaches the
+// screen in one paint, and only a slow one shows the opening state.
 void tst_MainWindow::pictureOnScreenStaysWhileTheNextDecodes()
 {
     Disc disc;
@@ -927,23 +929,28 @@ void tst_MainWindow::pictureOnScreenStaysWhileTheNextDecodes()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(settled(w));
     QVERIFY(w.pictureLoader().waitForPrepared(5000));
-    const QImage shown = w.shownImage();
-    QVERIFY(!shown.isNull());
+    w.tbDetails->click();
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
     w.Last();  // c: neither prepared (b is) nor kept (A is)
     QVERIFY(w.pictureLoading());
-    QCOMPARE(w.shownImage(), shown);
-    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: A.png"));
-    auto *delay = w.findChild<QTimer *>(QStringLiteral("openingDelay"));
-    QVERIFY(delay && delay->isActive());
-    fire(delay);
-    QVERIFY(w.shownImage().isNull());
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Datei wird geöffnet..."));
     QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: c.PNG"));
-    QCOMPARE(w.lblPosition->text(), QStringLiteral("Position: 3 von 3"));
+    QVERIFY(!w.imBild->updatesEnabled() && !w.pnlDetails->updatesEnabled());
+    auto *delay = w.findChild<QTimer *>(QStringLiteral("openingDelay"));
+    QVERIFY(delay && delay->isActive());
+    // The decode takes longer than the delay: the opening state is painted.
+    fire(delay);
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
     QVERIFY(settled(w));
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
     QCOMPARE(w.shownImage().size(), QSize(50, 40));
+    // A decode within the delay: held until the picture is there, then painted with it.
+    w.First();
+    QVERIFY(w.pictureLoading() && !w.imBild->updatesEnabled());
+    QVERIFY(settled(w));
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
     QVERIFY(!delay->isActive());
+    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: A.png"));
 }
 
 // The start windows are made after the first picture; a key pressed before that still
