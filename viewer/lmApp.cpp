@@ -1,7 +1,6 @@
 #include "viewer/lmApp.h"
 
 #include <cstdio>
-#include <malloc.h>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -31,8 +30,6 @@ namespace {
 // Longer than a screen-sized photo takes to decode, short enough not to be noticed when a
 // big one keeps the picture area black for a moment.
 constexpr std::chrono::milliseconds kWindowWaitsForFirstPicture{40};
-// Buffers from this size on get mappings of their own, returned to the system when freed.
-constexpr int kOwnMappingBytes = 256 * 1024;
 
 int runWindows(QApplication &app, FirstPicture *first)
 {
@@ -76,10 +73,6 @@ int runWindows(QApplication &app, FirstPicture *first)
 int runViewer(int argc, char **argv)
 {
     traceStart("entry");
-    // Pictures come and go in buffers of megabytes. The C library would otherwise raise its
-    // threshold for mapping such buffers after the first is freed and then keep the later
-    // ones in its heaps, where their memory stays with the process after they are gone.
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     claimMainThreadForQt();
     // Connecting to the window system takes as long as reading the font configuration or
     // decoding a photo; none of them needs the others, so they run side by side. The loader
