@@ -423,6 +423,13 @@ int main(int argc, char *argv[])
         w.what = name + ", 1920 x 1080 in 2,000 files";
         w.picture = "1920 x 1080 in 2,000 files";
         ways.push_back(w);
+        // A series of big pictures: the next one is prepared after the start, so the peak
+        // memory is what paging through such a disc needs.
+        w.argv = {makeDisc(tmp.path(), tag + "4", program, big, 2)};
+        w.what = name + ", 6000 x 4000 in a series of 3";
+        w.picture = "6000 x 4000 in a series of 3";
+        w.source = bigSource;
+        ways.push_back(w);
     };
     discs(viewer, "Lumerando", QStringLiteral("d"));
     for (size_t i = 0; i < baselines.size(); ++i)
@@ -492,7 +499,8 @@ int main(int argc, char *argv[])
         }
     for (const auto &b : baselines)
         for (const std::string &picture :
-             {std::string("6000 x 4000"), std::string("1920 x 1080"), std::string("1920 x 1080 in 2,000 files")}) {
+             {std::string("6000 x 4000"), std::string("1920 x 1080"), std::string("1920 x 1080 in 2,000 files"),
+          std::string("6000 x 4000 in a series of 3")}) {
             const Way *a = find("Lumerando", picture), *o = find(b.first, picture);
             if (a && o)
                 std::printf("  Lumerando    / %-12s %-28s %.2fx\n", b.first.c_str(), picture.c_str(), pairedRatio(*a, *o));
