@@ -78,14 +78,15 @@ int runViewer(int argc, char **argv)
     // decoding a photo; none of them needs the others, so they run side by side. The loader
     // below still decides, as before, whether any window is made.
     std::thread fonts(warmUpFontConfiguration);
-    auto earlyScreen = std::make_unique<EarlyScreen>();
-    const QSize screenGuess = earlyScreen->size();
     // Lumerando.dat is read once: by the worker as its first step, while the application
-    // object is made, or by the loader when the worker had nothing to do.
+    // object is made, or by the loader when the worker had nothing to do. The worker lists
+    // the first series while the screen's size is asked for.
     const QString earlyFolder = programFolder();
     const std::shared_future<ProjectFileRead> configFile = readConfigWhenAsked(earlyFolder);
-    auto first = std::make_unique<FirstPicture>(
-        earlyFolder, configFile, screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
+    auto first = std::make_unique<FirstPicture>(earlyFolder, configFile, std::nullopt);
+    auto earlyScreen = std::make_unique<EarlyScreen>();
+    const QSize screenGuess = earlyScreen->size();
+    first->setAreaGuess(screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
     // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
     // plugins of a viewer folder made for discs are then found only this way.

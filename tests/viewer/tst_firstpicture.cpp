@@ -93,6 +93,7 @@ private slots:
     void handsOutOnlyWhatMatches();
     void listsFromTheStartsReading();
     void startWaitsOnlyBoundedForThePicture();
+    void guessGivenLaterStartsTheDecode();
 };
 
 void tst_FirstPicture::mainWindowTakesListAndPicture()
@@ -143,6 +144,22 @@ void tst_FirstPicture::startWaitsOnlyBoundedForThePicture()
     QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
     QVERIFY(!w.pictureLoading());
     QCOMPARE(w.shownImage().pixel(0, 0), kMarker);
+}
+
+// The worker lists the series while the start still asks for the screen; it decodes once
+// the guess is there, for the guessed area.
+void tst_FirstPicture::guessGivenLaterStartsTheDecode()
+{
+    Disc disc;
+    disc.make();
+    FakeReader fake;
+    FirstPicture first(disc.dir.path(), readConfigWhenAsked(disc.dir.path()), std::nullopt, fake.reader());
+    QVERIFY(first.takeFileList(disc.folder(), QStringLiteral("*.jpg"), QLocale::system()).has_value());
+    QVERIFY(!fake.started.tryAcquire(1, 100));
+    const QSize guess(800, 500);
+    first.setAreaGuess(guess);
+    QVERIFY(fake.started.tryAcquire(1, 5000));
+    QCOMPARE(fake.log(), (QList<QPair<QString, QSize>>{{QStringLiteral("a.jpg"), guess}}));
 }
 
 void tst_FirstPicture::nextPictureWaitsForFirstPaint()
