@@ -109,6 +109,10 @@ packages_after=$(in_root dpkg-query -W -f='${Package}\n' | wc -l)
 in_root dpkg-query -W -f='${Status}\n' lumerando | grep -q 'install ok installed' || fail "lumerando is not installed"
 in_root dpkg -L lumerando >"$out/files.txt"
 echo "installed: lumerando $(in_root dpkg-query -W -f='${Version}' lumerando) and $((packages_after - packages_before - 1)) packages it depends on"
+# Qt's German texts: the installed programs take the system's, the viewer brings its own.
+for qm in usr/share/qt6/translations/qtbase_de.qm usr/lib/lumerando/*/translations/qtbase_de.qm; do
+  compgen -G "$root/$qm" >/dev/null || fail "no /$qm"
+done
 
 # ------------------------------------------------------------------ the programs
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
