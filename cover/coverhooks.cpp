@@ -18,7 +18,7 @@ namespace lum {
 
 QString helpFile()
 {
-    return resolveWindowsPath(QCoreApplication::applicationDirPath(), QStringLiteral("Help\\Help.htm"));
+    return coverHelpFile(QCoreApplication::applicationDirPath());
 }
 
 void installCoverHooks()

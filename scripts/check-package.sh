@@ -176,18 +176,14 @@ stop
 echo "creator's project store: /root/Documents/Lumerando Projects"
 
 start cover '^Etuidruck von Tesmarin' /usr/bin/Etuidruck
-if grep -q '/Help/Help.htm$' "$out/files.txt"; then
-  # Hilfe > Hilfe hands the help page to the desktop's opener.
-  xdotool key --window "$active_window" alt+i
-  sleep 0.5
-  xdotool key h
-  for _ in $(seq 20); do [ -s "$root/tmp/opened" ] && break; sleep 0.25; done
-  help=$(head -n1 "$root/tmp/opened" 2>/dev/null || true)
-  [ -n "$help" ] && [ -f "$root$help" ] || fail "the cover designer opened no help page it has (asked for: '${help}')"
-  echo "cover designer's help page: $help"
-else
-  echo "the package has no help page for the cover designer"
-fi
+# Hilfe > Hilfe hands the help page to the desktop's opener.
+xdotool key --window "$active_window" alt+i
+sleep 0.5
+xdotool key h
+for _ in $(seq 20); do [ -s "$root/tmp/opened" ] && break; sleep 0.25; done
+help=$(head -n1 "$root/tmp/opened" 2>/dev/null || true)
+[ -n "$help" ] && [ -f "$root$help" ] || fail "the cover designer opened no help page it has (asked for: '${help}')"
+echo "cover designer's help page: $help"
 stop
 
 # The viewer as the creator puts it into a project: the program and what lies beside it.
