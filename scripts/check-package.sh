@@ -126,10 +126,12 @@ done
 [ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
-# The desktop's opener, replaced by one that notes what it was asked to open.
+# The desktop's opener, replaced by one that notes what it was asked to open, and its
+# association table, which knows an application for everything.
 mkdir -p "$root/usr/local/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/tmp/opened\n' >"$root/usr/local/bin/xdg-open"
-chmod 755 "$root/usr/local/bin/xdg-open"
+printf '#!/bin/sh\necho browser.desktop\n' >"$root/usr/local/bin/xdg-mime"
+chmod 755 "$root/usr/local/bin/xdg-open" "$root/usr/local/bin/xdg-mime"
 touch "$out/stamp"
 sleep 1
 
@@ -177,7 +179,8 @@ echo "creator's project store: /root/Documents/Lumerando Projects"
 
 start cover '^Etuidruck von Tesmarin' /usr/bin/Etuidruck
 # Hilfe > Hilfe hands the help page to the desktop's opener.
-xdotool key --window "$active_window" alt+i
+xdotool windowfocus --sync "$active_window" 2>/dev/null || true
+xdotool key alt+i
 sleep 0.5
 xdotool key h
 for _ in $(seq 20); do [ -s "$root/tmp/opened" ] && break; sleep 0.25; done
@@ -196,7 +199,7 @@ centre=$(convert "$out/viewer.png" -crop 1x1+960+600 -format '%[fx:int(255*r+255
 [ "${centre:-0}" -gt 30 ] || fail "the viewer shows no picture; see $out/viewer.png"
 stop
 
-rm -f "$root/usr/local/bin/xdg-open"
+rm -f "$root/usr/local/bin/xdg-open" "$root/usr/local/bin/xdg-mime"
 written=$(cd "$root" && find usr -newer "$out/stamp" \( -type f -o -type l \) 2>/dev/null)
 [ -z "$written" ] || fail "written below /usr at run time: $written"
 echo "nothing written below /usr while the programs ran"
