@@ -621,7 +621,8 @@ void TEtuiMain::Start()
 void TEtuiMain::FormActivate()
 {
     // 1. help only when its page exists
-    miHilfe->setVisible(QFileInfo(coverHelpFile(QCoreApplication::applicationDirPath())).isFile());
+    const QString help = resolveWindowsPath(QCoreApplication::applicationDirPath(), QStringLiteral("Help\\Help.htm"));
+    miHilfe->setVisible(QFileInfo(help).isFile());
     // 2. to 5. and 7.: the start folder and the clipboard commands
     sbClear->setEnabled(false);
     if (!m_session.pictureFolder.isEmpty() && QFileInfo(m_session.pictureFolder).isDir())

@@ -18,7 +18,7 @@ namespace lum {
 
 QString helpFile()
 {
-    return coverHelpFile(QCoreApplication::applicationDirPath());
+    return resolveWindowsPath(QCoreApplication::applicationDirPath(), QStringLiteral("Help\\Help.htm"));
 }
 
 void installCoverHooks()

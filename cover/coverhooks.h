@@ -4,7 +4,7 @@
 
 namespace lum {
 
-// The help page of this program (coverHelpFile of its folder).
+// The help page beside the program ("Help\Help.htm" of the program's folder).
 QString helpFile();
 
 // Plugs printing, the settings dialog, the links, print-counter and information windows and

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/registry.h"
-#include "platform/winpath.h"
 
 namespace lum {
 
@@ -402,17 +400,6 @@ CoverRegistryError writeStringNow(RegistryKey &key, const QString &name, const Q
 {
     key.writeString(name, value);
     return fromCommit(key.commit());
-}
-
-QString coverHelpFile(const QString &programFolder)
-{
-    const QString beside = resolveWindowsPath(programFolder, QStringLiteral("Help\\Help.htm"));
-    if (QFileInfo(beside).isFile())
-        return beside;
-    // Installed, the program lies in bin and its page with the installation's shared data
-    // (a folder in bin would stand among the commands).
-    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/etuidruck/Help/Help.htm"));
-    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 } // namespace lum

@@ -220,9 +220,4 @@ CoverRegistryError readPrintCounter(RegistryKey &key, qint32 *counter);
 CoverRegistryError writeFlagNow(RegistryKey &key, const QString &name, bool value);
 CoverRegistryError writeStringNow(RegistryKey &key, const QString &name, const QString &value);
 
-// The help page: "Help\Help.htm" in the program's folder (where it is built, or a copied
-// program folder), else share/etuidruck/Help/Help.htm of the installation the program's
-// folder belongs to (programFolder/../share). The one beside the program when neither exists.
-QString coverHelpFile(const QString &programFolder);
-
 } // namespace lum

@@ -72,8 +72,6 @@ private slots:
     void spinText_data();
     void spinText();
     void windowValues();
-    void helpPage_data();
-    void helpPage();
 };
 
 void tst_CoverSettings::freshUser()
@@ -318,35 +316,6 @@ void tst_CoverSettings::windowValues()
     RegistryKey bad = f.key();
     CoverWindowSwitches partial;
     QCOMPARE(readWindowSwitches(bad, &partial).valueName, QStringLiteral("VHS"));
-}
-
-// Where the cover designer finds its help page: beside the program as built (any letter case,
-// as the Windows program's folder), else with an installation's shared data.
-void tst_CoverSettings::helpPage_data()
-{
-    QTest::addColumn<QStringList>("pages");  // files made, relative to the installation
-    QTest::addColumn<QString>("found");
-    const QString beside = QStringLiteral("bin/Help/Help.htm");
-    const QString shared = QStringLiteral("share/etuidruck/Help/Help.htm");
-    QTest::newRow("beside the program") << QStringList{beside} << beside;
-    QTest::newRow("beside, other letter case") << QStringList{QStringLiteral("bin/help/HELP.HTM")} << QStringLiteral("bin/help/HELP.HTM");
-    QTest::newRow("installed") << QStringList{shared} << shared;
-    QTest::newRow("both: beside wins") << QStringList{beside, shared} << beside;
-    QTest::newRow("none: beside, not there") << QStringList{} << beside;
-}
-
-void tst_CoverSettings::helpPage()
-{
-    QFETCH(QStringList, pages);
-    QFETCH(QString, found);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
-    for (const QString &page : pages) {
-        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(page).path()));
-        QFile f(dir.filePath(page));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    }
-    QCOMPARE(coverHelpFile(dir.filePath(QStringLiteral("bin"))), dir.filePath(found));
 }
 
 QTEST_GUILESS_MAIN(tst_CoverSettings)
