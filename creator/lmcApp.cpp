@@ -4,9 +4,9 @@
 
 #include "common/messages.h"
 #include "creator/lmcGlobal.h"
+#include "creator/lmcFertigstellen.h"
 #include "creator/lmcMain.h"
 #include "creator/lmcSerie.h"
-#include "creator/trialdialogs.h"
 #include "platform/guardedapp.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -33,11 +33,10 @@ int runCreator(int argc, char **argv)
     installQtGermanTexts();
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
-    if (const int code = runTrialDialogs(app.arguments()); code >= 0)
-        return code;
     // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
     frmMain.frmSerie = new TfrmSerie(&frmMain);
+    frmMain.frmFertigstellen = new TfrmFertigstellen(&frmMain);
     frmMain.show();
     return app.exec();
 }
