@@ -7,6 +7,7 @@
 #include "creator/lmcFertigstellen.h"
 #include "creator/lmcMain.h"
 #include "creator/lmcSerie.h"
+#include "creator/projectstore.h"
 #include "platform/guardedapp.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -26,6 +27,8 @@ int runCreator(int argc, char **argv)
     GuardedApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
+    // The desktop entry's id: docks and task bars find the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.LumerandoCreator"));
     guardCreator(app);
     // Qt's own texts (the edit fields' context menus, key names) are German too, whatever the
     // host's language.
@@ -37,6 +40,10 @@ int runCreator(int argc, char **argv)
     TfrmMain frmMain;
     frmMain.frmSerie = new TfrmSerie(&frmMain);
     frmMain.frmFertigstellen = new TfrmFertigstellen(&frmMain);
+    // A project folder handed over by the desktop ("open with") is chosen for opening.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 1)
+        frmMain.PreselectProject(projectInStore(Globals.ProjectsFolder, arguments.at(1)));
     frmMain.show();
     return app.exec();
 }

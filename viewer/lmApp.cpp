@@ -28,10 +28,10 @@ namespace {
 
 int runWindows(QApplication &app, FirstPicture *first)
 {
+    // The main window releases first once its first picture has arrived: what it did not
+    // take would only take up memory from then on.
     TfrmMain frmMain(Config, nullptr, first);
     AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
-    // What the main window did not take would only take up memory from here on.
-    first->release();
     traceStart("main window created");
     // The windows made here are children of the main window and live as long as it does;
     // the start logo, when configured, is shown and closed before the main window appears.
@@ -74,6 +74,8 @@ int runViewer(int argc, char **argv)
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("Lumerando"));
+    // The desktop entry's id, where the suite is installed: task bars show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.Lumerando"));
     useGermanLocale();
     earlyScreen.reset();
     traceStart("application object");

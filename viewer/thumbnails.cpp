@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "viewer/prefetch.h"
+#include "viewer/pictureloader.h"
 
 namespace lum {
 
