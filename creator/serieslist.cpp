@@ -1,5 +1,6 @@
 #include "creator/serieslist.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -7,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -148,16 +152,44 @@ bool SeriesRows::moveDown()
 
 QList<int> SeriesRows::refreshCounts(const QString &projectFolder)
 {
-    QList<int> changed;
-    // Folder names are matched without regard to case, so are the shared ones.
-    QHash<QString, int> known;
+    // Folder names are matched without regard to case, so are the shared ones: each folder
+    // is read once.
+    QHash<QString, int> slot;
+    std::vector<QString> folders;
+    std::vector<int> rowSlot(m_rows.size());
     for (int i = 0; i < size(); ++i) {
         const QString key = relativeFolder(m_rows[i].entry.folder).toCaseFolded();
-        auto it = known.constFind(key);
-        if (it == known.cend())
-            it = known.insert(key, countSeriesFiles(projectFolder, m_rows[i].entry.folder));
-        if (m_rows[i].count != *it) {
-            m_rows[i].count = *it;
+        auto it = slot.constFind(key);
+        if (it == slot.cend()) {
+            it = slot.insert(key, int(folders.size()));
+            folders.push_back(m_rows[i].entry.folder);
+        }
+        rowSlot[i] = *it;
+    }
+
+    // Reading a folder is mostly waiting for the file system to hand out sizes; the folders
+    // are read side by side.
+    std::vector<int> counts(folders.size(), kNoSeriesFolder);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t f = next++; f < folders.size(); f = next++)
+            counts[f] = countSeriesFiles(projectFolder, folders[f]);
+    };
+    const size_t helpers = std::min<size_t>(folders.size() > 0 ? folders.size() - 1 : 0,
+                                            std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    threads.reserve(std::min<size_t>(helpers, 7));
+    for (size_t t = 0; t < std::min<size_t>(helpers, 7); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+
+    QList<int> changed;
+    for (int i = 0; i < size(); ++i) {
+        const int count = counts[rowSlot[i]];
+        if (m_rows[i].count != count) {
+            m_rows[i].count = count;
             changed << i;
         }
     }
