@@ -156,7 +156,7 @@ bool TfrmMain::CopyViewer()
     ViewerCopy copy(Globals.AppFolder, Globals.ProjectFolder);
     ViewerCopy::Result result = ViewerCopy::Result::Failed;
     runInBackground(
-        this, {QStringLiteral("Projekt fertigstellen"), QStringLiteral("Lumerando wird in den Projektordner kopiert …")},
+        this, {QStringLiteral("Lumerando kopieren"), QStringLiteral("Lumerando wird in den Projektordner kopiert …")},
         [&](const ProgressSink &progress) {
             copy.setProgressHandler(progress);
             result = copy.run();
