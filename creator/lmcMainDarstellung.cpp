@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/disclayout.h"
 #include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
@@ -454,9 +455,14 @@ void TfrmMain::ChooseFile(QLineEdit *field, const QString &title, const QString 
     if (runDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         chosen = dialog.selectedFiles().constFirst();
 
+    // What lies in the viewer's own folders is replaced at every finishing: such a file
+    // counts as outside the project, and no copy goes there.
+    const auto usable = [](const QString &notation) {
+        return notation.isEmpty() || !isReservedProjectFolder(removeProjectPrefix(notation)) ? notation : QString();
+    };
     QString notation;
     if (!chosen.isEmpty()) {
-        notation = projectNotation(chosen, Globals.ProjectFolder);
+        notation = usable(projectNotation(chosen, Globals.ProjectFolder));
         if (notation.isEmpty()) {
             const QString name = QFileInfo(chosen).fileName();
             QString folder = Globals.ProjectFolder;
@@ -464,7 +470,10 @@ void TfrmMain::ChooseFile(QLineEdit *field, const QString &title, const QString 
                 && browseForFolder(fill(R"(Wählen Sie hier den Ordner aus, in den die Datei "%s" kopiert werden soll:)", name),
                                    Globals.ProjectFolder, folder)) {
                 const QString target = QDir(folder).filePath(name);
-                if (copyFile(chosen, target, true))
+                if (usable(projectNotation(target, Globals.ProjectFolder)).isEmpty())
+                    creatorNotice(fill(R"(Der Ordner "%s" ist für die Dateien von Lumerando reserviert! Bitte wählen Sie einen anderen Ordner.)",
+                                       projectNotation(folder, Globals.ProjectFolder)));
+                else if (copyFile(chosen, target, true))
                     notation = projectNotation(target, Globals.ProjectFolder);
             }
         }

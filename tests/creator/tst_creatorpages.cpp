@@ -624,6 +624,10 @@ void tst_CreatorPages::fileChoice_data()
     QTest::newRow("outside, not copied: unchanged") << "Woanders/logo.png" << QList<int>{no} << "" << "[Projekt]\\alt.jpg" << 1;
     QTest::newRow("outside, no folder chosen: unchanged") << "Woanders/logo.png" << QList<int>{yes} << "-"
                                                           << "[Projekt]\\alt.jpg" << 1;
+    QTest::newRow("in the viewer's runtime folder: counts as outside") << "Projects/Projekt/Lumerando-Laufzeit/x.png"
+                                                                       << QList<int>{yes} << "Info" << "[Projekt]\\Info\\x.png" << 1;
+    QTest::newRow("no copy into the viewer's runtime folder") << "Woanders/logo.png" << QList<int>{yes} << "Lumerando-Laufzeit"
+                                                              << "[Projekt]\\alt.jpg" << 2;
     QTest::newRow("outside, an existing file kept: unchanged") << "Woanders/Bild 1.jpg" << QList<int>{yes, no} << "Info"
                                                                << "[Projekt]\\alt.jpg" << 2;
 }
@@ -637,6 +641,7 @@ void tst_CreatorPages::fileChoice()
     QFETCH(int, questions);
     QVERIFY(test::makeEntries(m_project, {"Info/Bild 1.jpg", "alt.jpg"}));
     QVERIFY(test::writeFile(m_dir->filePath("Woanders/logo.png"), "neu"));
+    QVERIFY(test::writeFile(m_project + "Lumerando-Laufzeit/x.png", "neu"));
     QVERIFY(test::writeFile(m_dir->filePath("Woanders/Bild 1.jpg"), "anders"));
     ProjectSettings s;
     s.imageSeries = {{"[Projekt]\\X", "X", "Alle Dateien"}};
