@@ -645,6 +645,11 @@ void TCDSetup::cbUDoubleClick()
 
 void TCDSetup::UpdateFoldEnabling()
 {
+    // While ShowSettings puts the values into the boxes one after the other, the boxes not
+    // reached yet still show the old values: the values are right, and ShowSettings sets
+    // the enabling once every box shows them.
+    if (m_showing)
+        return;
     m_settings.cbUBack = cbUBack->isChecked();
     m_settings.cbUDouble = cbUDouble->isChecked();
     m_settings.cbSecFront = cbSecFront->isChecked();

@@ -79,6 +79,7 @@ private slots:
     void previewFollowsTheMargins();
     void testPrintOnlyOnLayoutPages();
     void cancelAfterLoadingATemplateStoresNothing();
+    void loadingATemplateShowsEveryFlag();
     void saveStoresTheDialogsValues();
     void testPrintIntoAPdf();
     void helpAndInformation();
@@ -318,6 +319,38 @@ void tst_CoverDialogs::cancelAfterLoadingATemplateStoresNothing()
     QVERIFY(!QFile::exists(labels.filePath("Bogen.lab")));
     QCOMPARE(again.lvVorlagen->count(), 0);
     again.reject();
+}
+
+void tst_CoverDialogs::loadingATemplateShowsEveryFlag()
+{
+    // The dialog shows the opposite of every flag first, so that each box changes on loading
+    // (a box's handler must not put the other boxes' old states back into the values).
+    User user;
+    QTemporaryDir labels;
+    user.setString("Vorlagen", labels.path());
+    {
+        QFile f(labels.filePath("Aus.lab"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[CB]\r\ncbUFront=0\r\ncbUBack=0\r\ncbUDouble=0\r\ncbSecFront=1\r\ncbSecImg=1\r\n"
+                "cbKnickTrennVR=0\r\ncbKnickTrennD=0\r\n[Settings]\r\ncbDVD=0\r\ncbVHS=0\r\n");
+    }
+    Window w;
+    TCDSetup dialog(w.main);
+    dialog.show();
+    dialog.PageControl1->setCurrentIndex(6);
+    dialog.lvVorlagen->setCurrentRow(0);
+    dialog.bLaden->click();
+    for (QCheckBox *box : {dialog.cbUFront, dialog.cbUBack, dialog.cbUDouble, dialog.cbKnickTrennVR,
+                           dialog.cbKnickTrennD, dialog.cbUDVD, dialog.cbUVHS})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(dialog.cbSecFront->isChecked());
+    QVERIFY(dialog.cbSecImg->isChecked());
+    const CoverSettings &s = dialog.settings();
+    QVERIFY(!s.cbUFront && !s.cbUBack && !s.cbUDouble && !s.cbKnickTrennVR && !s.cbKnickTrennD);
+    QVERIFY(s.cbSecFront && s.cbSecImg);
+    QVERIFY(w.main.layoutState().cbSecFront.checked);
+    QVERIFY(!dialog.cbKnickTrennD->isEnabled());
+    dialog.reject();
 }
 
 void tst_CoverDialogs::saveStoresTheDialogsValues()
