@@ -606,9 +606,7 @@ void TCDSetup::cbAutosaveClick()
 void TCDSetup::cbAutoFormatClick()
 {
     m_settings.cbAutoFormat = cbAutoFormat->isChecked();
-    m_settings.session().autoFormat = cbAutoFormat->isChecked();
-    m_settings.session().recognitionMark = cbAutoFormat->isChecked();
-    m_window.UpdateCommandStates();
+    m_window.SetRecognition(cbAutoFormat->isChecked());
 }
 
 void TCDSetup::cbSecFrontClick()
@@ -762,16 +760,15 @@ void TCDSetup::bLadenClick()
     session.selectPrinter = extras.selectPrinter;
     m_settings.cbSelPrinter = extras.selectPrinter;
     session.printerName = extras.printer;
-    session.autoSave = m_settings.cbAutosave;
-    session.autoFormat = m_settings.cbAutoFormat;
-    session.recognitionMark = m_settings.cbAutoFormat;
     // The switches of the main window change its layout as their own clicks would.
     CoverWindowLayout &layout = m_window.layoutState();
     m_window.SetSwitch(layout.cbSecFront, m_settings.cbSecFront);
     m_window.SetSwitch(layout.cbDouble, extras.cbDouble);
     m_window.SetSwitch(layout.cbCD, extras.cbCD);
     m_window.SetSwitch(layout.cbSecIMG, m_settings.cbSecImg);
-    m_window.UpdateCommandStates();
+    session.autoSave = m_settings.cbAutosave;
+    // After the switches: leaving the DVD or VHS layout turns recognition on by itself.
+    m_window.SetRecognition(m_settings.cbAutoFormat);
     ShowSettings();
 }
 

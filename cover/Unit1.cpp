@@ -851,13 +851,19 @@ void TEtuiMain::EmptyBoth()
 
 void TEtuiMain::ToggleRecognition()
 {
-    m_session.autoFormat = !m_session.autoFormat;
-    m_session.recognitionMark = m_session.autoFormat;
-    m_settings.cbAutoFormat = m_session.autoFormat;
+    SetRecognition(!m_session.autoFormat);
     if (m_session.autoSave) {
         RegistryKey key(kCoverRegistryKey);
         ReportRegistryError(writeFlagNow(key, QStringLiteral("AutoFormat"), m_session.autoFormat));
     }
+}
+
+void TEtuiMain::SetRecognition(bool on)
+{
+    m_session.autoFormat = on;
+    m_session.recognitionMark = on;
+    // The activation puts the marks back to the model's switch: it must say the same.
+    m_settings.cbAutoFormat = on;
     UpdateCommandStates();
 }
 

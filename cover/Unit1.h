@@ -149,6 +149,10 @@ public:
     void EmptySlot(int side);
     void EmptyBoth();
     void ToggleRecognition();
+    // Recognition on or off as the settings hold it (the menus' "Bilderkennung", a settings
+    // dialog's box, a loaded template): the in-memory flag, the settings model's switch and
+    // both menu marks.
+    void SetRecognition(bool on);
     void SettingsCommand();
     void PrintCommand();
     void PrinterSetupCommand();

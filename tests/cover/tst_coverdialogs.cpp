@@ -80,6 +80,8 @@ private slots:
     void testPrintOnlyOnLayoutPages();
     void cancelAfterLoadingATemplateStoresNothing();
     void loadingATemplateShowsEveryFlag();
+    void recognitionMarkFollowsTheDialog_data();
+    void recognitionMarkFollowsTheDialog();
     void saveStoresTheDialogsValues();
     void testPrintIntoAPdf();
     void helpAndInformation();
@@ -332,9 +334,12 @@ void tst_CoverDialogs::loadingATemplateShowsEveryFlag()
         QFile f(labels.filePath("Aus.lab"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[CB]\r\ncbUFront=0\r\ncbUBack=0\r\ncbUDouble=0\r\ncbSecFront=1\r\ncbSecImg=1\r\n"
-                "cbKnickTrennVR=0\r\ncbKnickTrennD=0\r\n[Settings]\r\ncbDVD=0\r\ncbVHS=0\r\n");
+                "cbKnickTrennVR=0\r\ncbKnickTrennD=0\r\ncbDouble=1\r\ncbAutoFormat=0\r\n"
+                "[Settings]\r\ncbDVD=0\r\ncbVHS=0\r\n");
     }
     Window w;
+    // Leaving the DVD layout turns recognition on; the template's "off" comes after it.
+    w.main.SetSwitch(w.main.layoutState().cbDVD, true);
     TCDSetup dialog(w.main);
     dialog.show();
     dialog.PageControl1->setCurrentIndex(6);
@@ -349,8 +354,47 @@ void tst_CoverDialogs::loadingATemplateShowsEveryFlag()
     QVERIFY(!s.cbUFront && !s.cbUBack && !s.cbUDouble && !s.cbKnickTrennVR && !s.cbKnickTrennD);
     QVERIFY(s.cbSecFront && s.cbSecImg);
     QVERIFY(w.main.layoutState().cbSecFront.checked);
+    QCOMPARE(w.main.layoutState().layout(), CoverLayout::Double);
+    QVERIFY(!dialog.cbAutoFormat->isChecked());
+    QVERIFY(!w.session.autoFormat);
+    QVERIFY(!w.main.pmFrontItems[10]->isChecked());
     QVERIFY(!dialog.cbKnickTrennD->isEnabled());
     dialog.reject();
+}
+
+void tst_CoverDialogs::recognitionMarkFollowsTheDialog_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_CoverDialogs::recognitionMarkFollowsTheDialog()
+{
+    // Recognition switched off from the menu, then on again in the dialog: after the dialog
+    // the menu's mark says what recognition does.
+    QFETCH(bool, save);
+    User user;
+    installCoverHooks();
+    Window w;
+    w.main.FormActivate();
+    w.main.pmFrontItems[10]->trigger();
+    QVERIFY(!w.session.autoFormat);
+    setDialogRunner([&](QDialog &d) {
+        auto *setup = qobject_cast<TCDSetup *>(&d);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->show();
+        setup->PageControl1->setCurrentIndex(0);
+        setup->cbAutoFormat->click();
+        (save ? setup->bSave : setup->bAbbruch)->click();
+        return setup->result();
+    });
+    w.main.SettingsCommand();
+    QVERIFY(w.session.autoFormat);
+    QVERIFY(w.main.pmFrontItems[10]->isChecked());
+    QVERIFY(w.main.pmBackItems[10]->isChecked());
+    coverHooks() = {};
 }
 
 void tst_CoverDialogs::saveStoresTheDialogsValues()
