@@ -1,5 +1,6 @@
 #include "cover/NewConf.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -115,7 +117,17 @@ TCDSetup::TCDSetup(TEtuiMain &window, QWidget *parent)
     setObjectName(QStringLiteral("CDSetup"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     BuildControls();
-    setFixedSize(scaled(QRect(0, 0, 426, 325)).size());
+    // The nine tabs stay in one row and in view: where the desktop's font makes them wider
+    // than the designed page control, the dialog grows to the right instead of hiding tabs
+    // behind scroll arrows.
+    QTabBar *tabs = PageControl1->tabBar();
+    tabs->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
+    const int extra = std::max(0, tabs->sizeHint().width() + int(std::ceil(8 * m_scale)) - PageControl1->width());
+    PageControl1->resize(PageControl1->width() + extra, PageControl1->height());
+    for (QPushButton *b : {bSave, bTestdruck, bAbbruch})
+        b->move(b->x() + extra, b->y());
+    setFixedSize(scaled(QRect(0, 0, 426, 325)).size() + QSize(extra, 0));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TCDSetup::PageControl1Change);
     connect(bSave, &QPushButton::clicked, this, &TCDSetup::bSaveClick);

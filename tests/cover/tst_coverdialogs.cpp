@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,8 @@ private slots:
     void settingsOpenOnTheLayoutsPage_data();
     void settingsOpenOnTheLayoutsPage();
     void previewFollowsTheMargins();
+    void everyTabInViewAtAnyFontSize_data();
+    void everyTabInViewAtAnyFontSize();
     void testPrintOnlyOnLayoutPages();
     void cancelAfterLoadingATemplateStoresNothing();
     void loadingATemplateShowsEveryFlag();
@@ -256,6 +259,41 @@ void tst_CoverDialogs::previewFollowsTheMargins()
     QVERIFY(w.main.layoutState().cbSecFront.checked);
     QVERIFY(!dialog.cbKnickTrennVR->isEnabled());
     dialog.reject();
+}
+
+void tst_CoverDialogs::everyTabInViewAtAnyFontSize_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("desktop font") << 0;
+    QTest::newRow("large font") << 16;
+}
+
+void tst_CoverDialogs::everyTabInViewAtAnyFontSize()
+{
+    QFETCH(int, pointSize);
+    const QFont original = QApplication::font();
+    if (pointSize) {
+        QFont big = original;
+        big.setPointSize(pointSize);
+        QApplication::setFont(big);
+    }
+    User user;
+    {
+        Window w;
+        TCDSetup dialog(w.main);
+        dialog.show();
+        const QTabBar *tabs = dialog.PageControl1->tabBar();
+        QCOMPARE(tabs->count(), 9);
+        const QRect bar(tabs->mapTo(&dialog, QPoint(0, 0)), tabs->size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i).translated(bar.topLeft());
+            QVERIFY2(bar.contains(tab) && dialog.PageControl1->geometry().contains(tab), qPrintable(tabs->tabText(i)));
+        }
+        for (QPushButton *b : {dialog.bSave, dialog.bTestdruck, dialog.bAbbruch})
+            QVERIFY(dialog.rect().contains(b->geometry()));
+        dialog.reject();
+    }
+    QApplication::setFont(original);
 }
 
 void tst_CoverDialogs::testPrintOnlyOnLayoutPages()
