@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -90,6 +91,16 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
         dialog.setMinMax(1, 1);
         if (runDialog(dialog) != QDialog::Accepted)
             return;
+    } else if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Without the print dialog a job goes to a printer: never into a file that was chosen
+        // for an earlier job (it would be overwritten unasked), nor into no file at all.
+        const QString name = QPrinterInfo::defaultPrinterName();
+        if (name.isEmpty()) {
+            showFailure(QStringLiteral("Es ist kein Drucker eingerichtet.\nUm in eine PDF-Datei zu drucken, schalten "
+                                       "Sie in den Einstellungen „Vor dem Drucken immer den Drucker auswählen“ ein."));
+            return;
+        }
+        printer.setPrinterName(name);
     }
     const CoverPrintResult r = runPrintJob(parent, printer, page, test, printInputFor(window, settings));
     if (!r.ok) {

@@ -68,6 +68,7 @@ struct Window {
 class tst_CoverDialogs : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void counterText_data();
@@ -89,6 +90,12 @@ private slots:
     void testPrintIntoAPdf();
     void helpAndInformation();
 };
+
+void tst_CoverDialogs::initTestCase()
+{
+    // No printer of this machine: a test print must never reach paper.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+}
 
 void tst_CoverDialogs::init()
 {
@@ -458,12 +465,15 @@ void tst_CoverDialogs::saveStoresTheDialogsValues()
 void tst_CoverDialogs::testPrintIntoAPdf()
 {
     User user;
-    user.set("SelPrinter", 0);
     QTemporaryDir out;
     Window w;
+    // The print dialog confirmed with "In PDF-Datei drucken".
     QPrinter &printer = w.printers.printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out.filePath("test.pdf"));
+    setDialogRunner([&](QDialog &) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath("test.pdf"));
+        return int(QDialog::Accepted);
+    });
     TCDSetup dialog(w.main);
     dialog.show();
     dialog.PageControl1->setCurrentIndex(3);
@@ -478,6 +488,21 @@ void tst_CoverDialogs::testPrintIntoAPdf()
     for (QChar c : title)
         utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
     QVERIFY(bytes.contains("/Title (" + utf16 + ")"));
+    pdf.close();
+
+    // Without the print dialog the next job does not go into that file again: with no
+    // printer on the system it is refused with a message.
+    QVERIFY(QFile::remove(out.filePath("test.pdf")));
+    dialog.cbSelPrinter->click();
+    QStringList messages;
+    setMessageHandler([&](const MessageRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    dialog.bTestdruck->click();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith("Es ist kein Drucker eingerichtet."));
+    QVERIFY(!QFile::exists(out.filePath("test.pdf")));
     dialog.reject();
 }
 
