@@ -16,6 +16,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/fileread.h"
 
 namespace lum {
 
@@ -26,6 +27,26 @@ const QString kRegedit4 = QStringLiteral("REGEDIT4");
 const QString kVersion5 = QStringLiteral("Windows Registry Editor Version 5.00");
 // Long enough for a slow disk, short enough that a hung writer does not hang the caller.
 constexpr int kLockTimeoutMs = 10000;
+// Far beyond any store of settings; a larger file is no store of ours.
+constexpr qint64 kMaxStoreBytes = 16 * 1024 * 1024;
+
+enum class StoreFile { Missing, Read, Unusable };
+
+// The store's bytes. A FIFO, device or socket in its place is never opened (it would block or
+// act), a file beyond the bound never read: both are unusable, like a folder or a file that
+// cannot be read.
+StoreFile readStore(const QString &path, QByteArray *bytes, QString *why = nullptr)
+{
+    FileRead r = readRegularFile(path, kMaxStoreBytes);
+    if (r.ok()) {
+        *bytes = std::move(r.data);
+        return StoreFile::Read;
+    }
+    bytes->clear();
+    if (why)
+        *why = r.detail;
+    return r.error == FileReadError::NotFound ? StoreFile::Missing : StoreFile::Unusable;
+}
 
 // An exclusive lock on a file beside the store, held as long as the object lives. The
 // system drops it when the holder ends in any way, so a killed writer never leaves a lock
@@ -431,9 +452,10 @@ RegistryKey::RegistryKey(const QString &keyPath, const QString &file)
 
 void RegistryKey::reload()
 {
-    QFile f(m_file);
-    m_snapshot = f.open(QIODevice::ReadOnly) ? RegDocument::parse(f.readAll()) : RegDocument();
-    m_damaged = m_snapshot.damaged();
+    QByteArray bytes;
+    const StoreFile read = readStore(m_file, &bytes);
+    m_snapshot = RegDocument::parse(bytes);
+    m_damaged = m_snapshot.damaged() || read == StoreFile::Unusable;
     apply(m_snapshot, m_fullPath, m_changes);
 }
 
@@ -552,26 +574,30 @@ RegCommitResult RegistryKey::commit()
             QFile::remove(info.absolutePath() + QLatin1Char('/') + name);
     }
 
-    QFile f(m_file);
     QByteArray current;
-    const bool existed = f.exists();
-    if (existed) {
-        if (!f.open(QIODevice::ReadOnly)) {
-            result.error = f.errorString();
-            return result;
-        }
-        current = f.readAll();
-        f.close();
+    QString why;
+    const StoreFile read = readStore(m_file, &current, &why);
+    const QFileInfo found(m_file);
+    if (read == StoreFile::Unusable && (found.isDir() || (found.isFile() && !found.isReadable()))) {
+        // A folder, or a file the user shut us out of, is not ours to replace.
+        result.error = QStringLiteral("the store %1 cannot be read: %2").arg(m_file, why);
+        return result;
     }
     RegDocument doc = RegDocument::parse(current);
-    if (doc.damaged()) {
+    if (doc.damaged() || read == StoreFile::Unusable) {
         // Keep what could not be read where a person can find it; never overwrite an
-        // earlier copy.
+        // earlier copy. What cannot be read at all (too large, not a file) is moved aside.
         QString copy = m_file + QStringLiteral(".damaged");
-        for (int n = 2; QFile::exists(copy); ++n)
+        for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
             copy = m_file + QStringLiteral(".damaged-%1").arg(n);
-        if (!writeFileAtomically(copy, current, &result.error))
+        if (read == StoreFile::Unusable) {
+            if (!QFile::rename(m_file, copy)) {
+                result.error = QStringLiteral("cannot move %1 aside").arg(m_file);
+                return result;
+            }
+        } else if (!writeFileAtomically(copy, current, &result.error)) {
             return result;
+        }
         result.damagedCopy = copy;
     }
     if (!doc.findKey(m_fullPath))

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/registry.h"
 
 using namespace lum;
@@ -44,6 +46,8 @@ private slots:
     void textThatNeedsMoreThanWindows1252();
     void windowsExportInUtf16StaysUtf16();
     void damagedStoreIsKeptBesideTheNewOne();
+    void storeThatIsNoFileIsNeverOpened_data();
+    void storeThatIsNoFileIsNeverOpened();
     void changesMadeSinceTheSnapshotSurvive();
     void failedWriteKeepsChangesPending();
     void storeFileBelowTheConfigFolder();
@@ -242,6 +246,47 @@ void tst_Registry::damagedStoreIsKeptBesideTheNewOne()
     RegistryKey again(kKey, file);
     QCOMPARE(again.commit().damagedCopy, file + QStringLiteral(".damaged-2"));
     QCOMPARE(readAll(file + QStringLiteral(".damaged")), damaged);
+}
+
+void tst_Registry::storeThatIsNoFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("replaced");   // moved aside and written anew, else the commit fails
+    QTest::newRow("FIFO (would block a reader)") << "fifo" << true;
+    QTest::newRow("far too large") << "large" << true;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void tst_Registry::storeThatIsNoFileIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.reg"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else if (kind == QLatin1String("large")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("REGEDIT4\r\n");
+        QVERIFY(f.resize(qint64(64) * 1024 * 1024));
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+    RegistryKey key(kKey, file);
+    QVERIFY(key.damaged());
+    QVERIFY(!key.exists());
+    key.writeDword(QStringLiteral("N"), 7);
+    const RegCommitResult r = key.commit();
+    QCOMPARE(r.ok, replaced);
+    if (replaced) {
+        QCOMPARE(r.damagedCopy, file + QStringLiteral(".damaged"));
+        QVERIFY(QFileInfo(r.damagedCopy).exists());
+        QCOMPARE(RegistryKey(kKey, file).readDword(QStringLiteral("N")).value, 7u);
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(key.hasPendingChanges());
+    }
 }
 
 void tst_Registry::changesMadeSinceTheSnapshotSurvive()
