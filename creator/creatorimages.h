@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace lum {
 
@@ -16,5 +17,12 @@ enum class CreatorImage {
 };
 
 QIcon creatorImage(CreatorImage image);
+
+// The small round sign beside a help line: coloured while the line's controls are in use,
+// grey otherwise. Drawn, so that it is sharp at any pixel ratio.
+QPixmap helpSign(bool active);
+
+// The pictures of the finishing check list: information, warning, error.
+QIcon severityImage(int severity);
 
 } // namespace lum

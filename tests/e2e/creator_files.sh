@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end test of the creator's file manager under a real X server.
 #
-#   creator_files.sh <LumerandoCreator binary> <output folder>
+#   creator_files.sh <LumerandoCreator binary in its build folder> <output folder>
 #
-# Opens the file manager on an empty series folder with a folder of pictures in the upper
-# list, drags the first picture with the X server's pointer from the upper list into the
+# Makes a project with one new series in the wizard, which opens the file manager on the
+# still empty series folder; the upper list shows the home folder, which holds three
+# pictures. Drags the first picture with the X server's pointer from the upper list into the
 # lower one and checks that the file arrives whole (moved: both folders are on one file
 # system), that the status line and the help lines change, and that Escape closes the
 # window. Screenshots of each state go to the output folder. Every wait is bounded.
@@ -17,9 +18,12 @@ screen_h=1024
 
 rm -rf "$out"
 mkdir -p "$out"
+# The home folder holds only the pictures: the upper list starts there.
 home="$out/home"
-upper="$home/Bilder"
-series="$home/Serie"
+upper="$home"
+store="$(dirname "$creator")/Projects"
+project="Dateitest $$"
+series="$store/$project/Serie"
 log="$out/creator.log"
 
 step() { echo "== $*"; }
@@ -37,6 +41,7 @@ cleanup() {
   [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
+  rm -rf "${store:?}/$project"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -46,7 +51,7 @@ for tool in Xvfb xdotool import compare convert; do
 done
 
 step "folders"
-mkdir -p "$upper" "$series" || fail "cannot make the folders"
+mkdir -p "$upper" || fail "cannot make the folders"
 convert -size 800x600 xc:'#c03030' "$upper/bild1.jpg" &&
   convert -size 800x600 xc:'#30a030' "$upper/bild2.jpg" &&
   convert -size 800x600 xc:'#3050c0' "$upper/bild3.jpg" || fail "could not draw the pictures"
@@ -86,14 +91,40 @@ region_diff() {
 }
 window_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_id)" ]; }
+visible_names() { xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null; }
+has_named() { visible_names | grep -qxF -- "$1"; }
+# The window gets the keyboard (there is no window manager to give it), then the keys.
+keys_to() { # caption, keys...
+  local caption=$1 id
+  shift
+  wait_for 15 has_named "$caption" || fail "no window \"$caption\""
+  id=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
+  xdotool windowfocus --sync "$id" 2>/dev/null
+  sleep 0.3
+  [ $# -eq 0 ] || xdotool key --delay 60 "$@"
+}
 arrived() { [ -f "$series/bild1.jpg" ] && [ ! -e "$upper/bild1.jpg" ]; }
 
 step "start"
 runtime_dir=$(mktemp -d)
-env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb \
-  "$creator" --dateien "$series" "$upper" >"$log" 2>&1 &
+chmod 700 "$runtime_dir"
+env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config" \
+  XDG_CACHE_HOME="$out/cache" QT_QPA_PLATFORM=xcb "$creator" >"$log" 2>&1 &
 app_pid=$!
+# A new project and a new series in it; its empty folder is offered for filling at once.
+wait_for 20 has_named "Lumerando Creator - Schritt 1 von 5" || fail "the wizard did not appear"
+keys_to "Lumerando Creator - Schritt 1 von 5"
+xdotool type --delay 25 "$project"
+xdotool key Return
+keys_to "Lumerando Creator - Meldung" Return
+keys_to "Lumerando Creator - Schritt 2 von 5" alt+n
+keys_to "Neue Serie"
+xdotool type --delay 25 "Serie"
+xdotool key Return
+keys_to "Lumerando Creator - Abfrage" Return
+keys_to "Lumerando Creator - Hinweis" Return
 wait_for 20 has_window || fail "the file manager did not appear"
+[ -d "$series" ] || fail "the series folder was not made"
 sleep 1
 win=$(window_id)
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -137,8 +168,14 @@ step "Escape closes"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
 end=$((SECONDS + 10))
+while has_window && [ $SECONDS -lt $end ]; do sleep 0.1; done
+has_window && fail "Escape did not close the file manager"
+# Back in the wizard, whose series now holds the picture; leaving it asks first.
+keys_to "Lumerando Creator - Schritt 2 von 5" Escape
+keys_to "Lumerando Creator - Abfrage" alt+j
+end=$((SECONDS + 10))
 while kill -0 "$app_pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Escape did not close the file manager"
+kill -0 "$app_pid" 2>/dev/null && fail "the creator did not end"
 wait "$app_pid"
 code=$?
 app_pid=
