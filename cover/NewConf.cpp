@@ -178,7 +178,7 @@ TCDSetup::TCDSetup(TEtuiMain &window, QWidget *parent)
     }
 
     // Created: read the settings at once, as every instance does.
-    ReportRegistryError(m_settings.ReadRegistry());
+    m_window.ReportRegistryError(m_settings.ReadRegistry());
     ShowSettings();
 }
 
@@ -464,20 +464,6 @@ void TCDSetup::ShowSettings()
     UpdatePreviews();
 }
 
-bool TCDSetup::ReportRegistryError(const CoverRegistryError &error)
-{
-    if (!error.failed())
-        return false;
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.icon = MsgIcon::Error;
-    r.text = error.kind == CoverRegistryError::Kind::WrongType
-        ? QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName)
-        : QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail);
-    showMessage(r);
-    return true;
-}
-
 void TCDSetup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -496,7 +482,7 @@ void TCDSetup::paintEvent(QPaintEvent *event)
 
 void TCDSetup::FormActivate()
 {
-    ReportRegistryError(m_settings.ReadRegistry());
+    m_window.ReportRegistryError(m_settings.ReadRegistry());
     CoverWindowLayout &layout = m_window.layoutState();
     m_settings.cbAutoFormat = m_settings.session().recognitionMark;
     m_settings.cbSecFront = layout.cbSecFront.checked;
@@ -528,7 +514,7 @@ void TCDSetup::PageControl1Change(int index)
 
 void TCDSetup::bSaveClick()
 {
-    if (ReportRegistryError(m_settings.WriteRegistry()))
+    if (m_window.ReportRegistryError(m_settings.WriteRegistry()))
         return;
     accept();
 }
@@ -795,11 +781,8 @@ bool TCDSetup::SaveFileVariables(const QString &fileName)
     QString error;
     if (saveTemplate(fileName, m_settings, extras, &error))
         return true;
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.icon = MsgIcon::Error;
-    r.text = QStringLiteral("Die Vorlage „%1“ konnte nicht gespeichert werden.").arg(QFileInfo(fileName).fileName());
-    showMessage(r);
+    showCoverMessage(QStringLiteral("Die Vorlage „%1“ konnte nicht gespeichert werden.").arg(QFileInfo(fileName).fileName()),
+                     MsgIcon::Error);
     return false;
 }
 

@@ -73,7 +73,9 @@ bool isPictureFileName(const QString &path)
     return coverPictureExtensions().contains(QFileInfo(path).suffix().toLower());
 }
 
-void message(const QString &text, MsgIcon icon)
+} // namespace
+
+void showCoverMessage(const QString &text, MsgIcon icon)
 {
     MessageRequest r;
     r.caption = kCaption;
@@ -81,8 +83,6 @@ void message(const QString &text, MsgIcon icon)
     r.icon = icon;
     showMessage(r);
 }
-
-} // namespace
 
 CoverHooks &coverHooks()
 {
@@ -912,13 +912,13 @@ void TEtuiMain::ReportFailures()
         const QString name = QDir::toNativeSeparators(f.path);
         switch (f.error) {
         case PictureError::Damaged:
-            message(QStringLiteral("Die Bilddaten der Datei „%1“ sind beschädigt.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Die Bilddaten der Datei „%1“ sind beschädigt.").arg(name), MsgIcon::Warning);
             break;
         case PictureError::TooLarge:
-            message(QStringLiteral("Das Bild „%1“ ist zu groß.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Das Bild „%1“ ist zu groß.").arg(name), MsgIcon::Warning);
             break;
         default:
-            message(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(name), MsgIcon::Warning);
             break;
         }
     }
@@ -928,7 +928,7 @@ bool TEtuiMain::ReportRegistryError(const CoverRegistryError &error)
 {
     if (!error.damagedCopy.isEmpty() && !m_damagedReported) {
         m_damagedReported = true;
-        message(QStringLiteral("Die gespeicherten Einstellungen waren teilweise unlesbar. Die alte Datei wurde als "
+        showCoverMessage(QStringLiteral("Die gespeicherten Einstellungen waren teilweise unlesbar. Die alte Datei wurde als "
                                "„%1“ aufbewahrt.")
                     .arg(error.damagedCopy),
                 MsgIcon::Warning);
@@ -937,11 +937,11 @@ bool TEtuiMain::ReportRegistryError(const CoverRegistryError &error)
     case CoverRegistryError::Kind::None:
         return false;
     case CoverRegistryError::Kind::WrongType:
-        message(QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName),
+        showCoverMessage(QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName),
                 MsgIcon::Error);
         return true;
     case CoverRegistryError::Kind::WriteFailed:
-        message(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail),
+        showCoverMessage(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail),
                 MsgIcon::Error);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "cover/coverlayout.h"
 #include "cover/coversettings.h"
 #include "cover/coverslots.h"
+#include "platform/messagebox.h"
 
 class QAction;
 class QCheckBox;
@@ -101,6 +102,9 @@ struct FileListState {
 using FileListChooser = std::function<QStringList(QWidget *parent, int side, FileListState &state)>;
 void setFileListChooser(FileListChooser chooser);
 
+// A message of the cover designer with an OK button, captioned with the program's title.
+void showCoverMessage(const QString &text, MsgIcon icon);
+
 // The cover designer's main window.
 class TEtuiMain : public QMainWindow {
     Q_OBJECT
@@ -161,6 +165,9 @@ public:
     void UpdateCommandStates();
     void UpdateClipboardCommands();
     static bool clipboardHasPicture();
+    // Tells the user what went wrong with the settings store (a damaged store kept aside only
+    // once per run); true when the command that met it must stop.
+    bool ReportRegistryError(const CoverRegistryError &error);
 
     // controls, named as designed
     QWidget *client = nullptr;
@@ -213,7 +220,6 @@ private:
     void ApplyLayout();
     void ApplySlots();
     void ReportFailures();
-    bool ReportRegistryError(const CoverRegistryError &error);
     void ProcessPendingFiles();
     CoverControl &modelControl(QCheckBox *box);
 

@@ -12,7 +12,6 @@
 #include "platform/dialogrunner.h"
 #include "cover/coversettings.h"
 #include "cover/systemprinters.h"
-#include "platform/messagebox.h"
 
 namespace lum {
 
@@ -27,11 +26,7 @@ CoverPicture slotPicture(const CoverSlots::Slot &slot)
 
 void showFailure(const QString &text)
 {
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.text = text;
-    r.icon = MsgIcon::Error;
-    showMessage(r);
+    showCoverMessage(text, MsgIcon::Error);
 }
 
 } // namespace

@@ -460,6 +460,23 @@ void tst_CoverDialogs::saveStoresTheDialogsValues()
     QCOMPARE(key.readDword("DVD links").value, 12u);
     QCOMPARE(key.readDword("MVorderseite").value, 120u);
     QCOMPARE(key.readDword("2 Picture").value, 1u);
+
+    // Saving over a store with unreadable lines keeps the old file and says where.
+    QFile store(user.store);
+    QVERIFY(store.open(QIODevice::Append));
+    store.write("kaputt\r\n");
+    store.close();
+    QStringList messages;
+    setMessageHandler([&](const MessageRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    TCDSetup again(w.main);
+    again.show();
+    again.bSave->click();
+    QCOMPARE(again.result(), int(QDialog::Accepted));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(user.store + ".damaged"));
 }
 
 void tst_CoverDialogs::testPrintIntoAPdf()
