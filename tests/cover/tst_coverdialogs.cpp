@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +22,7 @@
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -79,8 +79,6 @@ private slots:
     void settingsOpenOnTheLayoutsPage_data();
     void settingsOpenOnTheLayoutsPage();
     void previewFollowsTheMargins();
-    void everyTabInViewAtAnyFontSize_data();
-    void everyTabInViewAtAnyFontSize();
     void testPrintOnlyOnLayoutPages();
     void cancelAfterLoadingATemplateStoresNothing();
     void loadingATemplateShowsEveryFlag();
@@ -268,41 +266,6 @@ void tst_CoverDialogs::previewFollowsTheMargins()
     dialog.reject();
 }
 
-void tst_CoverDialogs::everyTabInViewAtAnyFontSize_data()
-{
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("desktop font") << 0;
-    QTest::newRow("large font") << 16;
-}
-
-void tst_CoverDialogs::everyTabInViewAtAnyFontSize()
-{
-    QFETCH(int, pointSize);
-    const QFont original = QApplication::font();
-    if (pointSize) {
-        QFont big = original;
-        big.setPointSize(pointSize);
-        QApplication::setFont(big);
-    }
-    User user;
-    {
-        Window w;
-        TCDSetup dialog(w.main);
-        dialog.show();
-        const QTabBar *tabs = dialog.PageControl1->tabBar();
-        QCOMPARE(tabs->count(), 9);
-        const QRect bar(tabs->mapTo(&dialog, QPoint(0, 0)), tabs->size());
-        for (int i = 0; i < tabs->count(); ++i) {
-            const QRect tab = tabs->tabRect(i).translated(bar.topLeft());
-            QVERIFY2(bar.contains(tab) && dialog.PageControl1->geometry().contains(tab), qPrintable(tabs->tabText(i)));
-        }
-        for (QPushButton *b : {dialog.bSave, dialog.bTestdruck, dialog.bAbbruch})
-            QVERIFY(dialog.rect().contains(b->geometry()));
-        dialog.reject();
-    }
-    QApplication::setFont(original);
-}
-
 void tst_CoverDialogs::testPrintOnlyOnLayoutPages()
 {
     User user;
@@ -375,13 +338,10 @@ void tst_CoverDialogs::loadingATemplateShowsEveryFlag()
     User user;
     QTemporaryDir labels;
     user.setString("Vorlagen", labels.path());
-    {
-        QFile f(labels.filePath("Aus.lab"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[CB]\r\ncbUFront=0\r\ncbUBack=0\r\ncbUDouble=0\r\ncbSecFront=1\r\ncbSecImg=1\r\n"
-                "cbKnickTrennVR=0\r\ncbKnickTrennD=0\r\ncbDouble=1\r\ncbAutoFormat=0\r\n"
-                "[Settings]\r\ncbDVD=0\r\ncbVHS=0\r\n");
-    }
+    QVERIFY(test::writeFile(labels.filePath("Aus.lab"),
+                            test::crlf("[CB]\ncbUFront=0\ncbUBack=0\ncbUDouble=0\ncbSecFront=1\ncbSecImg=1\n"
+                                       "cbKnickTrennVR=0\ncbKnickTrennD=0\ncbDouble=1\ncbAutoFormat=0\n"
+                                       "[Settings]\ncbDVD=0\ncbVHS=0\n")));
     Window w;
     // Leaving the DVD layout turns recognition on; the template's "off" comes after it.
     w.main.SetSwitch(w.main.layoutState().cbDVD, true);

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "cover/coverslots.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -149,12 +150,7 @@ void tst_CoverSlots::hugeFileThatIsNoPictureIsNotRead()
     };
     Pictures p;
     const QString film = p.dir.filePath(QStringLiteral("film.jpg"));
-    {
-        QFile f(film);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("RIFF....AVI LIST");
-        QVERIFY(f.resize(qint64(1536) * 1024 * 1024));  // sparse: no disk space needed
-    }
+    QVERIFY(test::makeSpecialFile(film, test::SpecialFile::Sparse, qint64(1536) * 1024 * 1024));
     const qint64 before = peakResident();
     CoverSlots cs;
     cs.load(p.square, 1, false);

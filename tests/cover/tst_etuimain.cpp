@@ -7,9 +7,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "cover/NewConf.h"
 #include "cover/Unit1.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
@@ -168,6 +171,22 @@ void tst_EtuiMain::controlsAtTheirPlacesAtAnyFontSize()
         QVERIFY2(fits(c, c->text(), box), qPrintable(c->text()));
     for (const char *c : {"Do&ppelseite", "&2. Vorderseite", "&1. Seite", "CD &2"})
         QVERIFY2(fits(w.bFront, QString::fromUtf8(c), 4), c);
+
+    // The settings dialog shows all nine tabs in one row, and its buttons.
+    {
+        TCDSetup dialog(w);
+        dialog.show();
+        const QTabBar *tabs = dialog.PageControl1->tabBar();
+        QCOMPARE(tabs->count(), 9);
+        const QRect bar(tabs->mapTo(&dialog, QPoint(0, 0)), tabs->size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i).translated(bar.topLeft());
+            QVERIFY2(bar.contains(tab) && dialog.PageControl1->geometry().contains(tab), qPrintable(tabs->tabText(i)));
+        }
+        for (QPushButton *b : {dialog.bSave, dialog.bTestdruck, dialog.bAbbruch})
+            QVERIFY(dialog.rect().contains(b->geometry()));
+        dialog.reject();
+    }
     QApplication::setFont(original);
 }
 

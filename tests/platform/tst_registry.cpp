@@ -2,9 +2,8 @@
 
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 #include "platform/registry.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -314,12 +313,9 @@ void tst_Registry::storeThatIsNoFileIsNeverOpened()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("s.reg"));
     if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        QVERIFY(test::makeSpecialFile(file, test::SpecialFile::Fifo));
     } else if (kind == QLatin1String("large")) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("REGEDIT4\r\n");
-        QVERIFY(f.resize(qint64(64) * 1024 * 1024));
+        QVERIFY(test::makeSpecialFile(file, test::SpecialFile::Sparse, qint64(64) * 1024 * 1024));
     } else {
         QVERIFY(QDir().mkpath(file));
     }
