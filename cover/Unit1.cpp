@@ -27,6 +27,7 @@
 #include "cover/covericons.h"
 #include "cover/filelist.h"
 #include "cover/systemprinters.h"
+#include "cover/workerjob.h"
 #include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
@@ -659,8 +660,8 @@ void TEtuiMain::ProcessPendingFiles()
 {
     if (m_pendingFiles.isEmpty())
         return;
-    if (QApplication::activeModalWidget()) {
-        // A dialog of ours is open: the pictures wait until it is closed.
+    if (m_loading || QApplication::activeModalWidget()) {
+        // A dialog of ours is open, or pictures are being read: these wait.
         QTimer::singleShot(250, this, &TEtuiMain::ProcessPendingFiles);
         return;
     }
@@ -780,10 +781,9 @@ void TEtuiMain::OpenFileList(int side)
         return;
     m_fileList.chosen = files;
     m_fileList.startFolder = QFileInfo(files.first()).absolutePath();
-    setBusyCursor();
-    m_slots.loadChosen(files, side, m_layout.recognitionApplies());
-    ApplySlots();
-    ReportFailures();
+    LoadIntoSlots([files, side, recognise = m_layout.recognitionApplies()](CoverSlots &into) {
+        into.loadChosen(files, side, recognise);
+    });
 }
 
 void TEtuiMain::DropFiles(const QStringList &files, int side)
@@ -792,8 +792,26 @@ void TEtuiMain::DropFiles(const QStringList &files, int side)
         return;
     m_fileList.startFolder = m_session.pictureFolder;
     m_fileList.proposedName = files.size() >= 2 ? files.at(1) : files.first();
+    LoadIntoSlots([files, side, recognise = m_layout.recognitionApplies()](CoverSlots &into) {
+        into.loadDropped(files, side, recognise);
+    });
+}
+
+void TEtuiMain::LoadIntoSlots(std::function<void(CoverSlots &)> load)
+{
+    // The pictures are read on a worker into a copy of the slots (their pictures share
+    // their data), which replaces the slots when it is complete; a cancel drops it.
+    auto copy = std::make_shared<CoverSlots>(m_slots);
+    WorkerJob job;
+    job.label = QStringLiteral("Das Bild wird gelesen …");
+    job.cancellable = true;
+    job.work = [copy, load = std::move(load)](std::atomic<int> &) { load(*copy); };
     setBusyCursor();
-    m_slots.loadDropped(files, side, m_layout.recognitionApplies());
+    m_loading = true;
+    const bool complete = runWorkerJob(this, std::move(job));
+    m_loading = false;
+    if (complete)
+        m_slots = std::move(*copy);
     ApplySlots();
     ReportFailures();
 }
@@ -810,8 +828,8 @@ void TEtuiMain::PasteInto(int side)
         const QStringList files = localPictureFiles(mime);
         if (files.isEmpty() || !isPictureFileName(files.first()))
             return;
-        setBusyCursor();
-        m_slots.load(files.first(), side, false);
+        LoadIntoSlots([file = files.first(), side](CoverSlots &into) { into.load(file, side, false); });
+        return;
     }
     ApplySlots();
     ReportFailures();

@@ -221,6 +221,8 @@ private:
     void ApplySlots();
     void ReportFailures();
     void ProcessPendingFiles();
+    // Runs load on the slots with the pictures read off the window thread.
+    void LoadIntoSlots(std::function<void(CoverSlots &)> load);
     CoverControl &modelControl(QCheckBox *box);
 
     CoverSession &m_session;
@@ -236,6 +238,7 @@ private:
     int m_appliedFocusRequests = 0;
     int m_appliedDiscRequests[2] = {0, 0};
     bool m_applying = false;
+    bool m_loading = false;  // pictures are being read for the slots
     bool m_damagedReported = false;
 };
 

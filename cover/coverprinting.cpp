@@ -1,17 +1,14 @@
 #include "cover/coverprinting.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "cover/Unit1.h"
 #include "platform/dialogrunner.h"
 #include "cover/coversettings.h"
 #include "cover/systemprinters.h"
+#include "cover/workerjob.h"
 
 namespace lum {
 
@@ -42,31 +39,16 @@ PrintInput printInputFor(TEtuiMain &window, const CoverSettings &settings)
 
 CoverPrintResult runPrintJob(QWidget *parent, QPrinter &printer, CoverPage page, bool test, const PrintInput &input)
 {
-    const int pictures = coverPictureCount(page, test, input);
-    QProgressDialog progress(parent);
-    progress.setWindowTitle(QStringLiteral("Etuidruck"));
-    progress.setLabelText(QStringLiteral("Die Bilder werden für den Drucker aufbereitet …"));
-    progress.setCancelButton(nullptr);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    progress.setRange(0, std::max(1, pictures));
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-
-    QFutureWatcher<CoverPrintResult> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<CoverPrintResult>::finished, &loop, &QEventLoop::quit);
-    QProgressDialog *shown = &progress;
-    watcher.setFuture(QtConcurrent::run([&printer, page, test, input, shown]() {
-        return printCoverPage(printer, page, test, input, [shown](int done, int) {
-            // Queued to the window thread; dropped if the progress window is gone.
-            QMetaObject::invokeMethod(shown, [shown, done] { shown->setValue(done); }, Qt::QueuedConnection);
-        });
-    }));
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return watcher.result();
+    // Qt's print engines cannot abandon a page once begun: the job cannot be cancelled.
+    CoverPrintResult result;
+    WorkerJob job;
+    job.label = QStringLiteral("Die Bilder werden für den Drucker aufbereitet …");
+    job.steps = std::max(1, coverPictureCount(page, test, input));
+    job.work = [&](std::atomic<int> &done) {
+        result = printCoverPage(printer, page, test, input, [&done](int pictures, int) { done = pictures; });
+    };
+    runWorkerJob(parent, std::move(job));
+    return result;
 }
 
 void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &settings, CoverPage page, bool test)
