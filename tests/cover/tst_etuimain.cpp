@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -14,6 +16,8 @@
 
 #include "cover/NewConf.h"
 #include "cover/Unit1.h"
+#include "cover/filelist.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 
@@ -101,6 +105,7 @@ private slots:
     void controlsAtTheirPlacesAtAnyFontSize_data();
     void controlsAtTheirPlacesAtAnyFontSize();
     void fileListAndCommandEnabling();
+    void fileListFitsTheScreen();
     void dropOnThePanels();
     void pasteAndClipboardCommands();
     void printCommandCountsAndPrintsTheLayout();
@@ -235,6 +240,29 @@ void tst_EtuiMain::fileListAndCommandEnabling()
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages.first().contains(QStringLiteral("fehlt.png")));
     QVERIFY(w.pictureSlots().slot(1).hasPicture());
+}
+
+void tst_EtuiMain::fileListFitsTheScreen()
+{
+    // The picture-open dialog with its preview, on a screen of 800 x 600.
+    Fixture f;
+    TEtuiMain &w = f.start();
+    QSize shown;
+    QStringList filters;
+    setDialogRunner([&](QDialog &d) {
+        shown = d.size();
+        if (auto *files = qobject_cast<QFileDialog *>(&d))
+            filters = files->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    FileListState state;
+    QVERIFY(choosePictureFiles(&w, state).isEmpty());
+    setDialogRunner({});
+    QVERIFY(filters.first().startsWith(QStringLiteral("Alle Bilddateien (*.jpg *.jpeg")));
+    const QSize screen = w.screen()->availableGeometry().size();
+    QVERIFY2(shown.width() < screen.width() && shown.height() < screen.height(),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(shown.width()).arg(shown.height())
+                            .arg(screen.width()).arg(screen.height())));
 }
 
 void tst_EtuiMain::dropOnThePanels()
