@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "platform/screen.h"
 
@@ -147,6 +148,7 @@ TfrmFertigstellen::TfrmFertigstellen(QWidget *parent, double screenFactor)
     SetCaptions();
     connect(btnFertigstellenFertigstellen, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnFertigstellenAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    checkButtonsOnAccelerator(this);
 }
 
 int TfrmFertigstellen::px(int designed) const
