@@ -7,6 +7,7 @@
 #include "common/disclayout.h"
 #include "common/projectfile.h"
 #include "common/strings.h"
+#include "common/weblinks.h"
 #include "creator/projectpaths.h"
 #include "creator/textchecks.h"
 
@@ -50,6 +51,9 @@ InternetCheck checkInternetFields(const ProjectSettings &s)
             return {InternetField::HomepageAddress, FieldProblem::Empty};
         if (!hasUrlPrefix(s.homepageAddress))
             return {InternetField::HomepageAddress, FieldProblem::NoUrlPrefix};
+        // The viewer's homepage button opens only what this gives.
+        if (!homepageTarget(s.homepageAddress))
+            return {InternetField::HomepageAddress, FieldProblem::NoWebPage};
     }
     if (s.showEMail) {
         if (s.emailName.isEmpty())

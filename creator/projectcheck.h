@@ -17,6 +17,7 @@ enum class FieldProblem {
     Empty,
     NotSeconds,   // not a whole number of 1 to 99 seconds
     NoUrlPrefix,  // a homepage address must begin with www., http:// or https://
+    NoWebPage,    // begins so, but names no page the viewer can open ("http://" alone)
 };
 
 // The start-logo seconds as typed ("05" is five seconds; "0", "00", "5a" are refused).

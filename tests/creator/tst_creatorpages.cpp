@@ -722,6 +722,12 @@ void tst_CreatorPages::internetPage()
     const QString prefixes = QStringLiteral("Die Adresse (URL) für eine Homepage muss mit \"http://\", \"https://\" oder \"www.\" beginnen!");
     QCOMPARE(texts(), QStringList{prefixes});
     QCOMPARE(w.focusWidget(), w.edtInternetEigeneHomepageAdresse);
+    // The prefix alone names no page the viewer could open.
+    w.edtInternetEigeneHomepageAdresse->setText("http://");
+    m_boxes.clear();
+    QVERIFY(!w.GoToPage(PageDarstellung));
+    QCOMPARE(texts(), QStringList{QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig! Bitte geben Sie die vollständige Adresse ein, z.B. \"http://www.beispiel.de\".")});
+    QCOMPARE(w.focusWidget(), w.edtInternetEigeneHomepageAdresse);
     w.edtInternetEigeneHomepageAdresse->setText("WWW.example.org");
     m_boxes.clear();
     QVERIFY(!w.GoToPage(PageDarstellung));

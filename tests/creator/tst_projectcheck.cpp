@@ -89,13 +89,18 @@ void tst_ProjectCheck::internetFields_data()
     const int none = int(InternetField::None), hpName = int(InternetField::HomepageName),
               hpAddress = int(InternetField::HomepageAddress), mailName = int(InternetField::EMailName),
               mailAddress = int(InternetField::EMailAddress);
-    const int ok = int(FieldProblem::None), empty = int(FieldProblem::Empty), prefix = int(FieldProblem::NoUrlPrefix);
+    const int ok = int(FieldProblem::None), empty = int(FieldProblem::Empty), prefix = int(FieldProblem::NoUrlPrefix),
+              noPage = int(FieldProblem::NoWebPage);
     QTest::newRow("nothing shown, nothing checked") << false << "" << "" << false << "" << "" << none << ok;
     QTest::newRow("WWW. in capitals") << true << "Seite" << "WWW.EXAMPLE.ORG" << false << "" << "" << none << ok;
     QTest::newRow("HTTP:// in capitals") << true << "Seite" << "HTTP://example.org" << false << "" << "" << none << ok;
     QTest::newRow("https") << true << "Seite" << "Https://example.org" << false << "" << "" << none << ok;
     QTest::newRow("another scheme") << true << "Seite" << "ftp://example.org" << false << "" << "" << hpAddress << prefix;
     QTest::newRow("misspelt scheme") << true << "Seite" << "htp://example.org" << false << "" << "" << hpAddress << prefix;
+    // What the viewer's homepage button would refuse to open.
+    QTest::newRow("the scheme alone") << true << "Seite" << "http://" << false << "" << "" << hpAddress << noPage;
+    QTest::newRow("no host before the path") << true << "Seite" << "https:///index.html" << false << "" << "" << hpAddress << noPage;
+    QTest::newRow("blank in the host") << true << "Seite" << "http://mein server.de" << false << "" << "" << hpAddress << noPage;
     QTest::newRow("no prefix") << true << "Seite" << "example.org" << false << "" << "" << hpAddress << prefix;
     QTest::newRow("homepage name first") << true << "" << "" << true << "" << "" << hpName << empty;
     QTest::newRow("then the homepage address") << true << "Seite" << "" << true << "" << "" << hpAddress << empty;
