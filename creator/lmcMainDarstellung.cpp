@@ -374,7 +374,7 @@ bool TfrmMain::InternetLeaveCheck()
         creatorNotice(QStringLiteral("Die Adresse (URL) für eine Homepage muss mit \"http://\", \"https://\" oder \"www.\" beginnen!"));
         break;
     case FieldProblem::NoWebPage:
-        creatorNotice(QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig! Bitte geben Sie die vollständige Adresse ein, z.B. \"http://www.beispiel.de\"."));
+        creatorNotice(QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig!"));
         break;
     default:
         creatorNotice(kEmpty);

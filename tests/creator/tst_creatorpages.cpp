@@ -726,7 +726,7 @@ void tst_CreatorPages::internetPage()
     w.edtInternetEigeneHomepageAdresse->setText("http://");
     m_boxes.clear();
     QVERIFY(!w.GoToPage(PageDarstellung));
-    QCOMPARE(texts(), QStringList{QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig! Bitte geben Sie die vollständige Adresse ein, z.B. \"http://www.beispiel.de\".")});
+    QCOMPARE(texts(), QStringList{QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig!")});
     QCOMPARE(w.focusWidget(), w.edtInternetEigeneHomepageAdresse);
     w.edtInternetEigeneHomepageAdresse->setText("WWW.example.org");
     m_boxes.clear();
