@@ -52,6 +52,8 @@ QString findingText(const ProjectFinding &f)
         return fillEach(R"(Serie "%s": Der Ordner "%s" ist nicht vorhanden!)", {f.series, f.path});
     case Kind::SeriesReservedFolder:
         return fillEach(R"(Serie "%s": Der Ordner "%s" ist für die Dateien von Lumerando reserviert!)", {f.series, f.path});
+    case Kind::SeriesDotsFolder:
+        return fillEach(R"(Serie "%s": Der Ordner "%s" enthält einen Ordnernamen aus Punkten und kann nicht verwendet werden!)", {f.series, f.path});
     case Kind::SeriesEmpty:
         return fillEach(R"(Serie "%s": Der Ordner "%s" enthält keine Dateien!)", {f.series, f.path});
     case Kind::IconMissing:

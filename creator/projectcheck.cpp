@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "common/weblinks.h"
 #include "creator/projectpaths.h"
+#include "creator/seriescheck.h"
 #include "creator/textchecks.h"
 
 namespace lum {
@@ -25,8 +26,18 @@ void checkSeries(const QList<SeriesRow> &rows, QList<ProjectFinding> &out)
     using Kind = ProjectFinding::Kind;
     for (const SeriesRow &r : rows) {
         if (r.count == kNoSeriesFolder) {
-            const bool reserved = isReservedProjectFolder(removeLeadingBackslash(removeProjectPrefix(r.entry.folder)));
-            out.append({reserved ? Kind::SeriesReservedFolder : Kind::SeriesNoFolder, r.entry.name, r.entry.folder});
+            Kind kind = Kind::SeriesNoFolder;
+            switch (seriesFolderProblem(r.entry.folder)) {
+            case SeriesFolderProblem::None:
+                break;
+            case SeriesFolderProblem::DotsPart:
+                kind = Kind::SeriesDotsFolder;
+                break;
+            case SeriesFolderProblem::Reserved:
+                kind = Kind::SeriesReservedFolder;
+                break;
+            }
+            out.append({kind, r.entry.name, r.entry.folder});
         } else if (r.count == 0) {
             out.append({Kind::SeriesEmpty, r.entry.name, r.entry.folder});
         }

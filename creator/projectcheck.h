@@ -54,6 +54,7 @@ struct ProjectFinding {
     enum class Kind {
         SeriesNoFolder,        // error: the series folder does not exist
         SeriesReservedFolder,  // error: the viewer's own files take that name
+        SeriesDotsFolder,      // error: a folder part made of dots (leaves the project)
         SeriesEmpty,           // warning: the folder holds no counted file
         IconMissing,           // error
         IconInvalid,           // error: not an icon file

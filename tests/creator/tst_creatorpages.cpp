@@ -83,6 +83,8 @@ private slots:
     void movesKeysAndMenu();
     void countsFollowTheDisk();
     void filesCommand();
+    void unusableFolders_data();
+    void unusableFolders();
     void imageSeriesRequired();
     void startLogoEnabling();
     void secondsCheck_data();
@@ -504,6 +506,48 @@ void tst_CreatorPages::filesCommand()
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Lumerando Creator - Hinweis"));
     QCOMPARE(m_ran.size(), 2);
     QVERIFY(!QFileInfo::exists(m_project + "Lumerando-Laufzeit"));
+}
+
+void tst_CreatorPages::unusableFolders_data()
+{
+    QTest::addColumn<QString>("folder");    // the series folder as a hand-made Lumerando.dat gives it
+    QTest::addColumn<QString>("existing");  // made below the project folder first, "" for none
+    QTest::addColumn<QString>("notice");    // what "Dateien..." says
+    const QString dots = QStringLiteral(R"(Der Ordner "%1" enthält einen Ordnernamen aus Punkten! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)");
+    const QString reserved = QStringLiteral(R"(Der Ordner "%1" ist für die Dateien von Lumerando reserviert! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)");
+    QTest::newRow("an empty folder beside the project") << "[Projekt]\\..\\Draussen" << "../Draussen/" << dots;
+    QTest::newRow("a missing folder above the store") << "[Projekt]\\Bilder\\..\\..\\..\\Neu" << "" << dots;
+    QTest::newRow("the viewer's runtime folder") << "[Projekt]\\Lumerando-Laufzeit" << "Lumerando-Laufzeit/" << reserved;
+}
+
+// A folder that no series may use is neither counted, made, filled nor deleted.
+void tst_CreatorPages::unusableFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, existing);
+    QFETCH(QString, notice);
+    ProjectSettings s;
+    s.imageSeries = {{folder, "X", "Alle Dateien"}, {"[Projekt]\\B", "B", "Alle Dateien"}};
+    QVERIFY(QDir().mkpath(m_project));
+    if (!existing.isEmpty())
+        QVERIFY(test::makeEntries(m_project, {existing}));
+    const QStringList around = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    TfrmMain &w = startProject(s);
+    QCOMPARE(column(w.lvBildserienBildserien, 2).first(), QStringLiteral("kein Ordner"));
+
+    w.lvBildserienBildserien->setCurrentItem(w.lvBildserienBildserien->topLevelItem(0));
+    m_answers << MsgResult::Yes << MsgResult::Yes;  // whatever might be asked
+    w.btnBildserienDateien->click();
+    QCOMPARE(texts(), QStringList{notice.arg(folder)});
+    QVERIFY(m_ran.isEmpty());
+
+    m_boxes.clear();
+    w.btnBildserienLoeschen->click();
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(texts().join('\n')));
+    QCOMPARE(column(w.lvBildserienBildserien, 0), QStringList{"B"});
+    if (!existing.isEmpty())
+        QVERIFY(QFileInfo(m_project + existing).isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
 }
 
 void tst_CreatorPages::imageSeriesRequired()

@@ -184,10 +184,12 @@ void tst_ProjectCheck::findingsInOrder()
     const QList<SeriesRow> images{{{"[Projekt]\\Leer", "Leer", "Alle Dateien"}, 0},
                                   {{"[Projekt]\\Voll", "Voll", "Alle Dateien"}, 3},
                                   {{"[Projekt]\\Fehlt", "Fehlt", "*.jpg"}, kNoSeriesFolder}};
-    const QList<SeriesRow> others{{{"[Projekt]\\Lumerando-Laufzeit", "Technik", "Alle Dateien"}, kNoSeriesFolder}};
+    const QList<SeriesRow> others{{{"[Projekt]\\Lumerando-Laufzeit", "Technik", "Alle Dateien"}, kNoSeriesFolder},
+                                  {{"[Projekt]\\..\\Draussen", "Draussen", "Alle Dateien"}, kNoSeriesFolder}};
     const QList<ProjectFinding> expected{{Kind::SeriesEmpty, "Leer", "[Projekt]\\Leer"},
                                          {Kind::SeriesNoFolder, "Fehlt", "[Projekt]\\Fehlt"},
                                          {Kind::SeriesReservedFolder, "Technik", "[Projekt]\\Lumerando-Laufzeit"},
+                                         {Kind::SeriesDotsFolder, "Draussen", "[Projekt]\\..\\Draussen"},
                                          {Kind::IconInvalid, "", "[Projekt]\\kaputt.ico"},
                                          {Kind::ImageFileMissing, "", "[Projekt]\\Info\\fehlt.jpg"}};
     QCOMPARE(checkProject(s, images, others, project), expected);
