@@ -27,6 +27,7 @@
 #include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/pagecontrol.h"
+#include "creator/singleline.h"
 #include "creator/updown.h"
 #include "platform/screen.h"
 
@@ -151,6 +152,7 @@ TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
     ConnectDarstellungPage();
     ConnectInternetPage();
     checkButtonsOnAccelerator(this);
+    keepEditsOnOneLine(this);
     // Files added in another program show at once when the user comes back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMain::ApplicationStateChange);
 }

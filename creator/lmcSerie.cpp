@@ -17,6 +17,7 @@
 #include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "creator/seriescheck.h"
+#include "creator/singleline.h"
 
 namespace lum {
 
@@ -147,6 +148,7 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
     connect(edtSerieNameFestlegen, &QLineEdit::textChanged, this, &TfrmSerie::edtSerieNameFestlegenChange);
     applyFilterEnabling();
     checkButtonsOnAccelerator(this);
+    keepEditsOnOneLine(this);
 }
 
 void TfrmSerie::setFilterLines(const QStringList &lines)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QClipboard>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -92,6 +94,7 @@ private slots:
     void fileChoice_data();
     void fileChoice();
     void internetPage();
+    void pastedLineBreaks();
 
 private:
     // A new project "Projekt" chosen on the first page; the wizard shows the image series.
@@ -785,6 +788,31 @@ void tst_CreatorPages::internetPage()
     QVERIFY(got.showHomepage && got.showEMail);
     QCOMPARE(got.homepageAddress, QStringLiteral("WWW.example.org"));
     QVERIFY(got.emailSubject.isEmpty());
+}
+
+// A line break pasted into a one-line field becomes a blank: such a name or address could
+// not be written to Lumerando.dat, and finishing would fail.
+void tst_CreatorPages::pastedLineBreaks()
+{
+    ProjectSettings s;
+    s.imageSeries = {{"[Projekt]\\X", "X", "Alle Dateien"}};
+    TfrmMain &w = startProject(s);
+    w.cbInternetEigeneHomepageAnzeigen->click();
+    w.cbInternetEigeneEMailAnzeigen->click();
+    TfrmSerie editor(&w);
+    const QList<QLineEdit *> edits = w.findChildren<QLineEdit *>();  // the editor is the wizard's
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ferien\r\nam\nMeer\t2025"));
+    int pasted = 0;
+    for (QLineEdit *e : edits) {
+        if (e->isReadOnly() || e->maxLength() < 20)
+            continue;
+        e->clear();
+        e->paste();
+        QCOMPARE(e->text(), QStringLiteral("Ferien  am Meer 2025"));
+        ++pasted;
+    }
+    QCOMPARE(pasted, 9);  // label, homepage 2, e-mail 3, project name, series name and folder
+    QVERIFY(w.SaveSettings());
 }
 
 QTEST_MAIN(tst_CreatorPages)
