@@ -49,11 +49,18 @@ void BM_viewerFileList(benchmark::State &state)
     state.counters["files"] = double(n);
 }
 
+lum::FolderListOptions unwatched()
+{
+    lum::FolderListOptions options;
+    options.watching = false;
+    return options;
+}
+
 void BM_folderModel(benchmark::State &state)
 {
     const QString path = folder().path();
     lum::FolderListModel model;
-    model.setWatching(false);
+    model.setOptions(unwatched());
     for (auto _ : state) {
         model.setFolder(path);
         benchmark::DoNotOptimize(model.count());
@@ -68,7 +75,7 @@ void BM_detailsView(benchmark::State &state)
     lum::FolderView view;
     view.resize(680, 420);
     view.setViewStyle(lum::FolderViewStyle::Details);
-    view.model()->setWatching(false);
+    view.model()->setOptions(unwatched());
     view.show();
     QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "common/messages.h"
@@ -238,6 +240,13 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
     connect(slAusgewaehlteDateien, &FolderView::filled, this, &TfrmDateien::slAusgewaehlteDateienFilled);
     connect(slAusgewaehlteDateien, &FolderView::selectionChanged, this, &TfrmDateien::slAusgewaehlteDateienSelectionChange);
     for (FolderView *list : {slDateien, slAusgewaehlteDateien}) {
+        QTreeView *details = list->detailsView();
+        details->header()->setSectionsMovable(false);
+        details->header()->setStretchLastSection(false);
+        details->setColumnWidth(FolderListModel::ColName, 240);
+        details->setColumnWidth(FolderListModel::ColSize, 80);
+        details->setColumnWidth(FolderListModel::ColType, 180);
+        details->setColumnWidth(FolderListModel::ColModified, 120);
         connect(list, &FolderView::filesDropped, this,
                 [this, list](const QStringList &paths, const QString &target, bool ctrl, bool shift, bool moveAllowed) {
                     listFilesDropped(list, paths, target, ctrl, shift, moveAllowed);

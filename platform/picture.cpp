@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <new>
 
@@ -243,6 +244,24 @@ PictureResult readPicture(const QString &path, QSize fitInto)
     in.path = info.absoluteFilePath();
     in.fitInto = fitInto;
     return readInput(in, info.suffix());
+}
+
+PictureResult readPictureSafely(const QString &path, QSize fitInto)
+{
+    PictureResult r;
+    try {
+        return readPicture(path, fitInto);
+    } catch (const std::bad_alloc &) {
+        r.error = PictureError::TooLarge;
+        r.detail = QStringLiteral("out of memory");
+    } catch (const std::exception &e) {
+        r.error = PictureError::Damaged;
+        r.detail = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        r.error = PictureError::Damaged;
+        r.detail = QStringLiteral("unknown exception");
+    }
+    return r;
 }
 
 } // namespace lum

@@ -1,31 +1,11 @@
 #include "viewer/prefetch.h"
 
 #include <atomic>
-#include <exception>
-#include <new>
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace lum {
-
-PictureResult readPictureSafely(const QString &path, QSize fitInto)
-{
-    PictureResult r;
-    try {
-        return readPicture(path, fitInto);
-    } catch (const std::bad_alloc &) {
-        r.error = PictureError::TooLarge;
-        r.detail = QStringLiteral("out of memory");
-    } catch (const std::exception &e) {
-        r.error = PictureError::Damaged;
-        r.detail = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        r.error = PictureError::Damaged;
-        r.detail = QStringLiteral("unknown exception");
-    }
-    return r;
-}
 
 Prefetcher::Prefetcher(Reader reader)
     : m_reader(reader ? std::move(reader) : Reader(readPictureSafely)),

@@ -71,8 +71,4 @@ private:
     bool m_hasKept = false;
 };
 
-// readPicture that never lets an exception out: an allocation failure becomes TooLarge,
-// anything else Damaged.
-PictureResult readPictureSafely(const QString &path, QSize fitInto);
-
 } // namespace lum
