@@ -69,23 +69,26 @@ void page(benchmark::State &state, bool prepared)
     w.setGeometry(QRect(QPoint(0, 0), kScreen));
     w.show();
     QApplication::processEvents();
-    w.prefetcher().setEnabled(prepared);
+    w.pictureLoader().setEnabled(prepared);
     for (auto _ : state) {
         state.PauseTiming();
         if (w.pictureIndex() + 1 >= w.fileList().size()) {
             w.OpenSeries(0, QString());
-            w.prefetcher().clear();  // the first picture again must not come from the cache
-            w.prefetcher().setEnabled(prepared);
+            w.pictureLoader().clear();  // the first picture again must not come from the cache
+            w.pictureLoader().setEnabled(prepared);
             if (prepared)
-                w.prefetcher().prepare(w.fileList().at(1),
+                w.pictureLoader().prepare(w.fileList().at(1),
                                        lum::deviceArea(w.pictureAreaRect().size(), w.devicePixelRatioF()));
         }
         // The user looks at the picture; the next one is prepared meanwhile.
-        w.prefetcher().waitForPrepared();
+        w.pictureLoader().waitForPrepared();
         QApplication::processEvents();
         state.ResumeTiming();
 
         w.Next();
+        // Decoded on a worker: the picture is shown once its delivery has been handled.
+        while (w.pictureLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         benchmark::DoNotOptimize(w.shownImage().constBits());
     }
     if (w.shownImage().isNull())

@@ -1,5 +1,8 @@
 #include "common/masks.h"
 
+#include <QSet>
+#include <QStringTokenizer>
+
 namespace lum {
 
 namespace {
@@ -31,7 +34,21 @@ QStringList splitMask(const QString &mask)
 {
     if (mask.isEmpty())
         return {allFilesMask()};
-    return mask.split(QLatin1Char(';'));
+    QStringList patterns;
+    QSet<QString> seen;
+    qsizetype pieces = 0;
+    for (const QStringView piece : QStringTokenizer(mask, u';')) {
+        const qsizetype end = piece.data() - mask.constData() + piece.size();
+        if (pieces++ == kMaxMaskPatterns || end > kMaxMaskLength)
+            break;
+        // Names match without regard to case, so patterns that differ only in case are one.
+        const QString folded = piece.toString().toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        patterns.append(piece.toString());
+    }
+    return patterns;
 }
 
 QString displayMask(const QString &mask)

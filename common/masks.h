@@ -17,9 +17,17 @@ QString allFilesMask();
 // "Alle Dateien": the creator's display form of allFilesMask().
 QString allFilesText();
 
+// How much of a mask counts: the first kMaxMaskPatterns pieces, and of those only the ones
+// that end within the first kMaxMaskLength characters. A producer's mask is a few dozen
+// patterns; a mask made to be matched against every file name of a disc a million times
+// is cut short instead.
+constexpr qsizetype kMaxMaskPatterns = 256;
+constexpr qsizetype kMaxMaskLength = 4096;
+
 // The viewer's patterns of a mask: split at every ';', each piece unchanged (a blank after
-// ';' stays part of the next pattern, which then normally matches nothing). An empty mask
-// is allFilesMask().
+// ';' stays part of the next pattern, which then normally matches nothing), pieces that
+// repeat an earlier one without regard to case left out, within the bounds above. An empty
+// mask is allFilesMask().
 QStringList splitMask(const QString &mask);
 
 // The creator's list column: allFilesMask() is shown as allFilesText(), anything else as

@@ -7,6 +7,7 @@
 
 #include "common/strings.h"
 #include "platform/atomicfile.h"
+#include "platform/fileread.h"
 #include "platform/ini.h"
 #include "platform/winpath.h"
 
@@ -94,20 +95,19 @@ ProjectConfig projectConfigFrom(const IniFile &ini)
 ProjectFileRead readProjectFile(const QString &path)
 {
     ProjectFileRead r;
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
+    FileRead file = readRegularFile(path, kMaxConfigBytes);
+    if (file.error == FileReadError::NotFound || file.error == FileReadError::Folder) {
         r.error = QStringLiteral("no file %1").arg(path);
         return r;
     }
     r.status = ProjectFileStatus::Unreadable;
-    if (info.size() > kMaxConfigBytes) {
-        r.error = QStringLiteral("%1 holds %2 bytes, more than a configuration file").arg(path).arg(info.size());
+    if (!file.ok()) {
+        r.error = path + QStringLiteral(": ") + file.detail;
         return r;
     }
     try {
-        IniFile ini;
-        if (!ini.load(path, &r.error))
-            return r;
+        const IniFile ini = IniFile::fromBytes(file.data);
+        file.data.clear();
         r.config = projectConfigFrom(ini);
     } catch (const std::exception &e) {
         r.error = QString::fromLocal8Bit(e.what());

@@ -89,7 +89,7 @@ ProjectConfig projectConfigFrom(const IniFile &ini);
 enum class ProjectFileStatus {
     Ok,
     NotFound,    // no such file (a folder of that name counts as no file)
-    Unreadable,  // cannot be opened or read, or too large to be a configuration file
+    Unreadable,  // cannot be opened or read, no regular file, or too large to be one
 };
 
 struct ProjectFileRead {
@@ -99,8 +99,9 @@ struct ProjectFileRead {
     bool ok() const { return status == ProjectFileStatus::Ok; }
 };
 
-// Reads the file at path. The creator writes a few kilobytes; a file above 16 MiB is not a
-// configuration file and is refused unread instead of holding up the start.
+// Reads the file at path (platform/fileread.h). The creator writes a few kilobytes; a file
+// above 16 MiB is not a configuration file and is refused (Unreadable) instead of holding up
+// the start, and so is anything but a regular file (a FIFO, a device), without waiting.
 ProjectFileRead readProjectFile(const QString &path);
 
 // The viewer's catalogue from one of the stored lists: a section with an empty Path, or

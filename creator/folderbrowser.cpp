@@ -45,8 +45,8 @@ FolderBrowser::FolderBrowser(const QString &title, const QString &rootFolder, co
     setWindowTitle(QStringLiteral("Ordner suchen"));
     setModal(true);
     setWindowModality(Qt::ApplicationModal);
-    const double factor = screenPixelsPerInch() / 96.0;
-    resize(int(340 * factor), int(400 * factor));
+    const double factor = defaultScreenFactor();
+    resize(scaledGap(340, factor), scaledGap(400, factor));
 
     lblAnweisung = new QLabel(title, this);
     lblAnweisung->setObjectName(QStringLiteral("lblAnweisung"));

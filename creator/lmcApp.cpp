@@ -2,19 +2,31 @@
 
 #include <QApplication>
 
+#include "common/messages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/lmcSerie.h"
 #include "creator/trialdialogs.h"
+#include "platform/guardedapp.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
 
 namespace lum {
 
+void guardCreator(GuardedApplication &app)
+{
+    app.setReport([](const QString &message) {
+        creatorError(fatalErrorText(message));
+        return GuardedApplication::Outcome::End;
+    });
+}
+
 int runCreator(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
+    guardCreator(app);
     // Qt's own texts (the edit fields' context menus, key names) are German too, whatever the
     // host's language.
     useGermanLocale();
@@ -23,7 +35,9 @@ int runCreator(int argc, char **argv)
         return 1;
     if (const int code = runTrialDialogs(app.arguments()); code >= 0)
         return code;
+    // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
+    frmMain.frmSerie = new TfrmSerie(&frmMain);
     frmMain.show();
     return app.exec();
 }

@@ -2,12 +2,17 @@
 
 // Creator-wide state and the helpers every window of the creator uses. The helpers that
 // touch the disk set the busy cursor, report their own failure in the creator's error box
-// (also for an unexpected exception) and return whether they succeeded.
+// (also for an unexpected exception) and return whether they succeeded. The text helpers
+// come with the headers below: masks and filter lines (common/masks.h), the project prefix
+// (common/projectfile.h), the leading backslash (common/strings.h), input checks
+// (creator/textchecks.h) and native paths in the project (creator/projectpaths.h).
 
 #include <QSize>
 #include <QString>
 
+#include "common/masks.h"
 #include "common/messages.h"
+#include "common/projectfile.h"
 #include "common/strings.h"
 #include "creator/projectpaths.h"
 #include "creator/projectstore.h"

@@ -113,7 +113,7 @@ void setBold(QWidget *w)
 TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_factor(screenFactor > 0 ? screenFactor : screenPixelsPerInch() / 96.0),
+      m_factor(screenFactor > 0 ? screenFactor : defaultScreenFactor()),
       m_flow([this](int page) { return LeavePage(page); })
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -138,7 +138,7 @@ TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
 
 int TfrmMain::px(int designed) const
 {
-    return int(designed * m_factor);
+    return scaledGap(designed, m_factor);
 }
 
 void TfrmMain::BuildFrame()

@@ -14,6 +14,7 @@ class QRadioButton;
 
 namespace lum {
 
+class TfrmSerie;
 class WizardPageControl;
 
 // The creator's wizard: a fixed window with a white header band, the five pages and the
@@ -50,6 +51,9 @@ public:
 
     // Leave check of the first page: chooses or creates the project.
     bool ProjektLeaveCheck();
+
+    // The series editor, made once at the start of the program and reused.
+    TfrmSerie *frmSerie = nullptr;
 
     // frame
     QFrame *pnlKopf = nullptr;

@@ -147,14 +147,16 @@ bool matchesWildcard(const QString &pattern, const QString &name)
 QList<FoundFile> findEntries(const QString &folder, const QStringList &patterns, bool includeFolders)
 {
     QList<FoundFile> result;
+    // Which pattern matched does not matter, so their order does not either: sorting drops
+    // the duplicates in n log n, however many a caller passes.
     std::vector<std::vector<char32_t>> folded;
+    folded.reserve(size_t(patterns.size()));
     for (const QString &pattern : patterns) {
-        if (pattern.isEmpty())
-            continue;
-        std::vector<char32_t> p = foldedCodePoints(pattern);
-        if (std::find(folded.begin(), folded.end(), p) == folded.end())
-            folded.push_back(std::move(p));
+        if (!pattern.isEmpty())
+            folded.push_back(foldedCodePoints(pattern));
     }
+    std::sort(folded.begin(), folded.end());
+    folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
     if (folded.empty())
         return result;
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);

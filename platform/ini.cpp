@@ -6,6 +6,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/fileread.h"
 
 namespace lum {
 
@@ -94,22 +95,16 @@ QString IniFile::firstLineEnd() const
     return QStringLiteral("\r\n");
 }
 
-bool IniFile::load(const QString &path, QString *error)
+bool IniFile::load(const QString &path, QString *error, qint64 maxBytes)
 {
     *this = IniFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileRead file = readRegularFile(path, maxBytes);
+    if (!file.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = file.detail;
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *this = fromBytes(bytes);
+    *this = fromBytes(file.data);
     return true;
 }
 
@@ -271,9 +266,38 @@ bool IniFile::entryAt(const LineRange &line, Entry *entry) const
     return true;
 }
 
+// A section name as the index holds it: the units of the name in the file's encoding, ASCII
+// letters folded, so that a lookup compares exactly as namesEqual does.
+QByteArray IniFile::indexKey(qsizetype start, qsizetype end) const
+{
+    QByteArray key;
+    key.reserve((end - start) * 2);
+    for (qsizetype i = start; i < end; ++i) {
+        const char16_t c = foldAscii(unitAt(i));
+        key += char(c & 0xFF);
+        key += char(c >> 8);
+    }
+    return key;
+}
+
+QByteArray IniFile::indexKey(const QByteArray &encodedName) const
+{
+    const int width = m_encoding == Encoding::Utf16Le ? 2 : 1;
+    const auto *q = reinterpret_cast<const unsigned char *>(encodedName.constData());
+    QByteArray key;
+    key.reserve(encodedName.size() / width * 2);
+    for (qsizetype k = 0; k + width <= encodedName.size(); k += width) {
+        const char16_t c = foldAscii(width == 2 ? char16_t(q[k] | (q[k + 1] << 8)) : char16_t(q[k]));
+        key += char(c & 0xFF);
+        key += char(c >> 8);
+    }
+    return key;
+}
+
 void IniFile::parse()
 {
     m_headers.clear();
+    m_sectionIndex.clear();
     const qsizetype n = unitCount();
     qsizetype pos = 0;
     while (pos < n) {
@@ -284,6 +308,10 @@ void IniFile::parse()
         if (s < line.end && unitAt(s) == u'[') {
             for (qsizetype i = line.end - 1; i > s; --i) {
                 if (unitAt(i) == u']') {
+                    qsizetype b, e;
+                    headerName(line, &b, &e);
+                    // The first of duplicate sections wins.
+                    m_sectionIndex.try_emplace(indexKey(b, e), qsizetype(m_headers.size()));
                     m_headers.push_back(line.start);
                     break;
                 }
@@ -299,17 +327,13 @@ IniFile::SectionBody IniFile::findSection(const QString &section) const
     const std::optional<QByteArray> query = encode(trimmed(section));
     if (!query)
         return body;
-    for (size_t h = 0; h < m_headers.size(); ++h) {
-        const LineRange line = lineAt(m_headers[h]);
-        qsizetype b, e;
-        headerName(line, &b, &e);
-        if (namesEqual(b, e, *query)) {
-            body.header = qsizetype(h);
-            body.start = line.next;
-            body.end = h + 1 < m_headers.size() ? m_headers[h + 1] : unitCount();
-            return body;
-        }
-    }
+    const auto found = m_sectionIndex.find(indexKey(*query));
+    if (found == m_sectionIndex.end())
+        return body;
+    const size_t h = size_t(found->second);
+    body.header = qsizetype(h);
+    body.start = lineAt(m_headers[h]).next;
+    body.end = h + 1 < m_headers.size() ? m_headers[h + 1] : unitCount();
     return body;
 }
 

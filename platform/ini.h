@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +31,10 @@ public:
     // Parses raw file bytes. Never fails: anything unreadable is simply not an entry.
     static IniFile fromBytes(const QByteArray &bytes);
 
-    // Loads a file. Returns false (and leaves *this empty) when the file cannot be read;
-    // error, when given, receives a developer-oriented reason.
-    bool load(const QString &path, QString *error = nullptr);
+    // Loads a file (platform/fileread.h: regular files only, at most maxBytes). Returns false
+    // (and leaves *this empty) when the file cannot be read; error, when given, receives a
+    // developer-oriented reason.
+    bool load(const QString &path, QString *error = nullptr, qint64 maxBytes = 256 * 1024 * 1024);
 
     // Section header present (even without entries).
     bool hasSection(const QString &section) const;
@@ -87,6 +90,8 @@ private:
     };
 
     void parse();
+    QByteArray indexKey(qsizetype start, qsizetype end) const;
+    QByteArray indexKey(const QByteArray &encodedName) const;
     QString firstLineEnd() const;
     qsizetype unitCount() const;
     char16_t unitAt(qsizetype i) const;
@@ -109,6 +114,12 @@ private:
     QString m_lineEnd = QStringLiteral("\r\n");  // what added lines end with
     // Start unit of every section header line, in file order.
     std::vector<qsizetype> m_headers;
+    // Every section name (indexKey) to its first header in m_headers: a file of many
+    // sections is looked up in constant time, not by scanning every header.
+    struct KeyHash {
+        size_t operator()(const QByteArray &key) const noexcept { return qHash(key); }
+    };
+    std::unordered_map<QByteArray, qsizetype, KeyHash> m_sectionIndex;
 };
 
 // Single-key write to a file on disk, as WritePrivateProfileString does: the file is

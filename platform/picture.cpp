@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "platform/fileread.h"
 #include "platform/picture/codec.h"
 
 namespace lum {
@@ -20,10 +21,6 @@ namespace {
 // picture we accept, as 32-bit pixels, is 1 GiB. Qt's default of 256 MiB would turn away
 // pictures that every other reader of ours takes.
 constexpr int kQtAllocationLimitMiB = int(kMaxPicturePixels * 4 / (1024 * 1024));
-
-// A picture file larger than this cannot hold a picture within the pixel limits in any
-// format we read (uncompressed 16-bit RGBA of the largest size plus headers).
-constexpr qint64 kMaxPictureFileBytes = kMaxPicturePixels * 8 + 64 * 1024 * 1024;
 
 void setQtAllocationLimitOnce()
 {
@@ -92,16 +89,22 @@ bool hasExtension(const char *list, const QString &ext)
     return false;
 }
 
-const Reader *findReader(QByteArrayView data, const QString &ext)
+// data is the whole file, or its head when fileSize says the file is longer.
+const Reader *findReader(QByteArrayView data, const QString &ext, qint64 fileSize = -1)
 {
     if (data.isEmpty())
         return nullptr;
     for (const Reader &r : kStrong)
         if (r.probe(data))
             return &r;
+    const bool headOnly = fileSize > data.size();
     const Reader *first = nullptr;
     for (const Reader &r : kWeak) {
-        if (!r.probe(data))
+        // An icon's directory points anywhere in the file; only its own probe knows what a
+        // head may leave out. Every other weak probe decides from the head alone.
+        const bool accepted = headOnly && r.format == PictureFormat::Ico ? pic::probeIcoHead(data, fileSize)
+                                                                          : r.probe(data);
+        if (!accepted)
             continue;
         if (hasExtension(r.extensions, ext))
             return &r;
@@ -223,34 +226,55 @@ PictureResult readPictureData(const QByteArray &data, const QString &extension, 
     return readInput(in, extension);
 }
 
-PictureResult readPicture(const QString &path, QSize fitInto)
+PictureResult readPicture(const QString &path, QSize fitInto, const PictureReadOptions &options)
 {
+    auto failed = [](FileReadError error, const QString &detail) {
+        switch (error) {
+        case FileReadError::TooLarge:
+            return pic::failure(PictureError::TooLarge, PictureFormat::Unknown, detail);
+        case FileReadError::Cancelled:
+            return pic::failure(PictureError::Cancelled, PictureFormat::Unknown, detail);
+        default:
+            return pic::failure(PictureError::Unreadable, PictureFormat::Unknown, detail);
+        }
+    };
     const QFileInfo info(path);
-    if (!info.exists())
-        return pic::failure(PictureError::Unreadable, PictureFormat::Unknown, QStringLiteral("file missing"));
-    if (info.isDir())
-        return pic::failure(PictureError::Unreadable, PictureFormat::Unknown, QStringLiteral("is a folder"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return pic::failure(PictureError::Unreadable, PictureFormat::Unknown, f.errorString());
-    if (f.size() > kMaxPictureFileBytes)
+    RegularFile file;
+    QString detail;
+    if (const FileReadError e = file.open(path, &detail); e != FileReadError::None)
+        return failed(e, detail);
+    if (file.size() > options.maxFileBytes)
         return pic::failure(PictureError::TooLarge, PictureFormat::Unknown, QStringLiteral("file too large"));
-    // Read, not mapped: a mapped file on a disc that is taken out kills the process.
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return pic::failure(PictureError::Unreadable, PictureFormat::Unknown, f.errorString());
+    // Read, not mapped: a mapped file on a disc that is taken out kills the process. The head
+    // decides whether the rest is worth reading.
+    QByteArray data;
+    const qint64 head = std::min(kPictureHeadBytes, options.maxFileBytes);
+    if (const FileReadError e = file.readInto(data, head, false, options.cancel, &detail); e != FileReadError::None)
+        return failed(e, detail);
+    if (data.isEmpty())
+        return pic::failure(PictureError::NotAPicture, PictureFormat::Unknown, QStringLiteral("empty file"));
+    if (data.size() == head && !findReader(data, info.suffix(), std::max(file.size(), head + 1)))
+        return pic::failure(PictureError::NotAPicture, PictureFormat::Unknown,
+                            QStringLiteral("no reader recognises the head of the file"));
+    if (const FileReadError e = file.readInto(data, options.maxFileBytes, true, options.cancel, &detail);
+        e != FileReadError::None)
+        return failed(e, detail);
     pic::Input in;
     in.data = data;
     in.path = info.absoluteFilePath();
     in.fitInto = fitInto;
-    return readInput(in, info.suffix());
+    in.cancel = options.cancel;
+    PictureResult r = readInput(in, info.suffix());
+    if (in.cancelled() && !r.ok())
+        return pic::failure(PictureError::Cancelled, r.format, QStringLiteral("cancelled"));
+    return r;
 }
 
-PictureResult readPictureSafely(const QString &path, QSize fitInto)
+PictureResult readPictureSafely(const QString &path, QSize fitInto, const PictureReadOptions &options)
 {
     PictureResult r;
     try {
-        return readPicture(path, fitInto);
+        return readPicture(path, fitInto, options);
     } catch (const std::bad_alloc &) {
         r.error = PictureError::TooLarge;
         r.detail = QStringLiteral("out of memory");

@@ -10,7 +10,7 @@
 #include "platform/winpath.h"
 #include "viewer/filelist.h"
 #include "viewer/lmGlobal.h"
-#include "viewer/prefetch.h"
+#include "viewer/pictureloader.h"
 #include "viewer/starttrace.h"
 
 namespace lum {
@@ -24,7 +24,13 @@ constexpr qint64 kHeadBytes = 4096;
 
 FirstPicture::FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config,
                            QSize areaGuess, Reader reader)
-    : m_reader(reader ? std::move(reader) : Reader(readPictureSafely)), m_config(std::move(config)),
+    : m_reader(reader ? std::move(reader)
+                      : Reader([](const QString &path, QSize fitInto, const std::atomic<bool> &cancel) {
+                            PictureReadOptions options;
+                            options.cancel = &cancel;
+                            return readPictureSafely(path, fitInto, options);
+                        })),
+      m_config(std::move(config)),
       m_thread(&FirstPicture::run, this, programFolder, areaGuess)
 {
 }
@@ -38,7 +44,8 @@ FirstPicture::~FirstPicture()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_stop = true;
+        stopLocked();
+        m_ready = nullptr;
     }
     m_changed.notify_all();
     m_thread.join();
@@ -65,8 +72,19 @@ void FirstPicture::finish()
     {
         std::lock_guard lock(m_mutex);
         m_phase = Phase::Done;
+        // Under the lock, so that release() cannot return while the call is under way.
+        if (m_ready) {
+            m_ready();
+            m_ready = nullptr;
+        }
     }
     m_changed.notify_all();
+}
+
+void FirstPicture::stopLocked()
+{
+    m_stop = true;
+    m_cancel.store(true);
 }
 
 void FirstPicture::work(const QString &programFolder, QSize areaGuess)
@@ -123,7 +141,7 @@ void FirstPicture::work(const QString &programFolder, QSize areaGuess)
     }
     for (;;) {
         const Stamp stamp = stampOf(path);
-        PictureResult r = m_reader(path, area);
+        PictureResult r = m_reader(path, area, m_cancel);
         traceStart("first picture decoded");
         std::unique_lock lock(m_mutex);
         // A guess counts only once the main thread has confirmed the area.
@@ -167,7 +185,8 @@ void FirstPicture::release()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_stop = true;
+        stopLocked();
+        m_ready = nullptr;
         m_result.reset();
         m_files.clear();
         m_listTaken = true;
@@ -175,9 +194,9 @@ void FirstPicture::release()
     m_changed.notify_all();
 }
 
-std::optional<PictureResult> FirstPicture::takePicture(const QString &path, QSize area)
+FirstPicture::Claim FirstPicture::claimPicture(const QString &path, QSize area, std::function<void()> ready)
 {
-    std::optional<PictureResult> result;
+    Claim claim;
     Stamp stamp;
     {
         std::unique_lock lock(m_mutex);
@@ -187,23 +206,47 @@ std::optional<PictureResult> FirstPicture::takePicture(const QString &path, QSiz
         }
         // Worth waiting for only while the worker may still deliver exactly this: whatever
         // it decodes now, it ends with the confirmed area.
-        const auto mayDeliver = [&] {
-            if (m_phase == Phase::Listing)
-                return true;
-            return m_phase != Phase::Done && m_path == path && *m_area == area;
-        };
-        m_changed.wait(lock, [&] { return !mayDeliver(); });
-        m_stop = true;
-        if (m_result && m_path == path && m_resultArea == area) {
-            result = std::move(m_result);
-            stamp = m_resultStamp;
+        const bool mayDeliver = m_phase == Phase::Listing
+            || (m_phase != Phase::Done && m_path == path && *m_area == area);
+        if (mayDeliver) {
+            claim.state = Claim::Pending;
+            m_ready = std::move(ready);
+            return claim;
         }
+        const bool matches = m_result && m_path == path && m_resultArea == area;
+        if (matches) {
+            claim.picture = std::move(m_result);
+            stamp = m_resultStamp;
+            m_stop = true;
+        } else {
+            stopLocked();
+        }
+        m_ready = nullptr;
         m_result.reset();
     }
     m_changed.notify_all();
-    if (result && stampOf(path) != stamp)
-        return std::nullopt;  // changed on disk meanwhile
-    return result;
+    if (claim.picture && stampOf(path) != stamp)
+        claim.picture.reset();  // changed on disk meanwhile
+    claim.state = claim.picture ? Claim::Ready : Claim::None;
+    return claim;
+}
+
+std::optional<PictureResult> FirstPicture::takePicture(const QString &path, QSize area)
+{
+    for (;;) {
+        std::mutex m;
+        std::condition_variable cv;
+        bool ended = false;
+        const Claim claim = claimPicture(path, area, [&] {
+            std::lock_guard lock(m);
+            ended = true;
+            cv.notify_all();
+        });
+        if (claim.state != Claim::Pending)
+            return claim.picture;
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return ended; });
+    }
 }
 
 } // namespace lum

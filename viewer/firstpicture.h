@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -30,7 +31,7 @@ namespace lum {
 // guessed area): other readers may depend on the application object, which exists by then.
 class FirstPicture {
 public:
-    using Reader = std::function<PictureResult(const QString &path, QSize fitInto)>;
+    using Reader = std::function<PictureResult(const QString &path, QSize fitInto, const std::atomic<bool> &cancel)>;
 
     // programFolder: the viewer folder without or with trailing '/'; config: its
     // Lumerando.dat, which the worker waits for (or reads, see readConfigWhenAsked).
@@ -40,7 +41,8 @@ public:
                  Reader reader = {});
     // Reads Lumerando.dat of programFolder itself.
     FirstPicture(const QString &programFolder, QSize areaGuess, Reader reader = {});
-    // Waits for a decode in progress to end; starts nothing new.
+    // Stops a decode in progress (through the reader's cancel flag) and waits for the worker
+    // to end; starts nothing new.
     ~FirstPicture();
     FirstPicture(const FirstPicture &) = delete;
     FirstPicture &operator=(const FirstPicture &) = delete;
@@ -57,8 +59,19 @@ public:
     // starts no further decode.
     std::optional<PictureResult> takePicture(const QString &path, QSize area);
 
+    // takePicture without the wait: Ready with the picture, Pending while the worker still
+    // decodes exactly this (ready is then called once, from the worker thread, when it has
+    // ended: ask again), None when it cannot deliver it (a decode of anything else is
+    // stopped then).
+    struct Claim {
+        enum State { None, Pending, Ready } state = None;
+        std::optional<PictureResult> picture;
+    };
+    Claim claimPicture(const QString &path, QSize area, std::function<void()> ready = {});
+
     // Drops whatever was not taken and starts no further work, without waiting for a decode
-    // in progress (its result is dropped when it ends).
+    // in progress (it is told to stop, and its result is dropped when it ends). A ready
+    // function given to claimPicture is not called after this returns.
     void release();
 
 private:
@@ -74,12 +87,16 @@ private:
     void work(const QString &programFolder, QSize areaGuess);
     void finish();
 
+    void stopLocked();
+
     Reader m_reader;
     std::shared_future<ProjectFileRead> m_config;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     Phase m_phase = Phase::Listing;
     bool m_stop = false;
+    std::atomic<bool> m_cancel{false};  // tells the reader to give up
+    std::function<void()> m_ready;      // claimPicture's, until the worker ends
 
     QString m_folder, m_mask;
     QLocale m_locale;

@@ -28,10 +28,10 @@ namespace {
 
 int runWindows(QApplication &app, FirstPicture *first)
 {
+    // The main window releases first once its first picture has arrived: what it did not
+    // take would only take up memory from then on.
     TfrmMain frmMain(Config, nullptr, first);
     AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
-    // What the main window did not take would only take up memory from here on.
-    first->release();
     traceStart("main window created");
     // The windows made here are children of the main window and live as long as it does;
     // the start logo, when configured, is shown and closed before the main window appears.

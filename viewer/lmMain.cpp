@@ -162,6 +162,7 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
         connect(kmnVerlaufDatei[k - 1], &QAction::triggered, this, [this, k] { pmVerlaufItemClick(k); });
         connect(kmnVerlaufVerlaufDatei[k - 1], &QAction::triggered, this, [this, k] { kmnVerlaufItemClick(k); });
     }
+    connect(&m_loader, &PictureLoader::delivered, this, &TfrmMain::PictureDecoded);
     connect(Timer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
     connect(tmrUhrzeitDatum, &QTimer::timeout, this, &TfrmMain::tmrUhrzeitDatumTimer);
     imBild->onDoubleClick = [this] { imBildDblClick(); };
@@ -191,11 +192,13 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
 
     if (!m_browser.series().isEmpty())
         OpenSeries(0, QString());
-    m_first = nullptr;
+    if (!m_firstPending)
+        ReleaseFirst();
 }
 
 TfrmMain::~TfrmMain()
 {
+    ReleaseFirst();
     if (auto *app = qobject_cast<ViewerApplication *>(QCoreApplication::instance()))
         app->setPictureFailureHandler({});
 }
@@ -601,26 +604,94 @@ void TfrmMain::ShowPicture(int index)
 
         m_picture = PictureResult();
         m_picturePath = path;
-        imBild->clear();
+        m_refitting = false;
         SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
         imStatus->setProperty("statusIcon", QStringLiteral("drive"));
         SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
         lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
                              + QString::number(m_browser.count()));
-        if (isVisible()) {
-            pnlRahmen->repaint();
-            imBild->repaint();
-        }
 
         const QSize area = deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF());
-        std::optional<PictureResult> prepared = m_prefetch.take(path, area);
-        if (!prepared && m_first)
-            prepared = m_first->takePicture(path, area);
-        PictureResult r = prepared ? *prepared : readPictureSafely(path, area);
+        m_pictureArea = area;
+        m_loading = true;
+        std::optional<PictureResult> ready;
+        if (m_first) {
+            const FirstPicture::Claim claim = m_first->claimPicture(path, area, [this] {
+                QMetaObject::invokeMethod(this, &TfrmMain::FirstPictureReady, Qt::QueuedConnection);
+            });
+            m_firstPending = claim.state == FirstPicture::Claim::Pending;
+            if (claim.state == FirstPicture::Claim::Ready)
+                ready = claim.picture;
+            else if (!m_firstPending)
+                ReleaseFirst();
+        }
+        if (!ready && !m_firstPending)
+            ready = m_loader.request(path, area);
+        else
+            m_loader.cancelRequest();
+        if (ready) {
+            PictureDecoded(path, area, *ready);
+        } else {
+            // Until it arrives the area stays black and the window keeps taking keys; a key
+            // that moves on asks for another picture, and this one is dropped.
+            imBild->clear();
+        }
+    } catch (const std::bad_alloc &) {
+        m_loading = false;
+        ShowErrorState(QStringLiteral("Bild zu groß oder zu komplex!"));
+    } catch (const std::exception &) {
+        m_loading = false;
+        ShowErrorState(QStringLiteral("Fehler beim Öffnen der Datei!"));
+    }
+}
+
+void TfrmMain::FirstPictureReady()
+{
+    if (!m_firstPending || !m_first)
+        return;
+    m_firstPending = false;
+    const FirstPicture::Claim claim = m_first->claimPicture(m_picturePath, m_pictureArea);
+    ReleaseFirst();
+    if (claim.picture) {
+        PictureDecoded(m_picturePath, m_pictureArea, *claim.picture);
+    } else if (const std::optional<PictureResult> ready = m_loader.request(m_picturePath, m_pictureArea)) {
+        PictureDecoded(m_picturePath, m_pictureArea, *ready);
+    }
+}
+
+void TfrmMain::ReleaseFirst()
+{
+    m_firstPending = false;
+    if (m_first) {
+        m_first->release();
+        m_first = nullptr;
+    }
+}
+
+void TfrmMain::PictureDecoded(const QString &path, QSize area, const PictureResult &picture)
+{
+    if (path != m_picturePath)
+        return;
+    if (m_refitting) {
+        // The picture on screen, decoded again for an area that grew meanwhile.
+        m_refitting = false;
+        if (picture.ok() && !m_loading) {
+            m_picture = picture;
+            m_pictureArea = area;
+            m_loader.keep(path, area, picture);
+            Fit();
+        }
+        PrepareNeighbour();
+        return;
+    }
+    if (!m_loading)
+        return;
+    m_loading = false;
+    try {
         traceStart("picture decoded");
-        if (!r.ok()) {
-            ShowErrorState(r.error == PictureError::TooLarge ? QStringLiteral("Bild zu groß oder zu komplex!")
-                                                             : QStringLiteral("Fehler beim Öffnen der Datei!"));
+        if (!picture.ok()) {
+            ShowErrorState(picture.error == PictureError::TooLarge ? QStringLiteral("Bild zu groß oder zu komplex!")
+                                                                   : QStringLiteral("Fehler beim Öffnen der Datei!"));
             PrepareNeighbour();
             return;
         }
@@ -632,9 +703,11 @@ void TfrmMain::ShowPicture(int index)
             imStatus->setProperty("statusIcon", QStringLiteral("details"));
         }
         lblGroesse->setText(formatS(QStringLiteral("Originalgröße: %s x %s Pixel"),
-                                    {QString::number(r.originalSize.width()), QString::number(r.originalSize.height())}));
-        m_picture = r;
-        m_prefetch.keep(path, area, r);
+                                    {QString::number(picture.originalSize.width()),
+                                     QString::number(picture.originalSize.height())}));
+        m_picture = picture;
+        m_pictureArea = area;
+        m_loader.keep(path, area, picture);
         Fit();
         PrepareNeighbour();
     } catch (const std::bad_alloc &) {
@@ -652,12 +725,12 @@ void TfrmMain::ReleaseNeighbour()
 
 void TfrmMain::PrepareNeighbour()
 {
-    if (m_holdNeighbour)
+    if (m_holdNeighbour || m_loading || m_refitting)
         return;
     const int next = m_browser.neighbour(m_slideshowRunning && m_slideshow.endless);
     if (next < 0)
         return;
-    m_prefetch.prepare(m_browser.files().at(next), deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF()));
+    m_loader.prepare(m_browser.files().at(next), deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF()));
 }
 
 void TfrmMain::Fit()
@@ -672,11 +745,20 @@ void TfrmMain::Fit()
         return;
     QImage img = m_picture.image;
     if (img.width() < fit.devicePixels.width() || img.height() < fit.devicePixels.height()) {
-        // The area grew since the picture was decoded: decode again rather than enlarge.
-        PictureResult again = readPictureSafely(m_picturePath, deviceArea(imBild->size(), dpr));
-        if (again.ok()) {
-            m_picture = again;
-            img = again.image;
+        // The area grew since the picture was decoded: it is decoded again for the new area
+        // rather than enlarged, and shown enlarged until then.
+        const QSize area = deviceArea(imBild->size(), dpr);
+        if (!m_refitting || area != m_pictureArea) {
+            m_refitting = true;
+            m_pictureArea = area;
+            if (const std::optional<PictureResult> ready = m_loader.request(m_picturePath, area)) {
+                if (ready->ok() && ready->image.width() >= fit.devicePixels.width()
+                    && ready->image.height() >= fit.devicePixels.height()) {
+                    m_refitting = false;
+                    m_picture = *ready;
+                    img = ready->image;
+                }
+            }
         }
     }
     if (img.size() != fit.devicePixels)
@@ -706,6 +788,8 @@ void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
 
 void TfrmMain::ShowErrorState(const QString &text)
 {
+    m_loader.cancelRequest();
+    m_loading = m_refitting = false;
     m_picture = PictureResult();
     m_errorShown = true;
     imBild->showSymbol();
@@ -728,6 +812,10 @@ bool TfrmMain::ShowTooLargeState()
 
 void TfrmMain::ShowNoFilesState()
 {
+    m_loader.cancelRequest();
+    m_loading = m_refitting = false;
+    if (m_first)
+        ReleaseFirst();
     m_picture = PictureResult();
     m_picturePath.clear();
     imBild->clear();
@@ -868,8 +956,9 @@ void TfrmMain::StopSlideshow()
         return;
     Timer->stop();
     m_slideshowRunning = false;
-    // A picture that failed keeps its error text: "Bereit" would report it as shown.
-    if (!m_errorShown) {
+    // A picture that failed keeps its error text: "Bereit" would report it as shown; one
+    // that is still on its way keeps "Datei wird geöffnet...".
+    if (!m_errorShown && !m_loading) {
         SetStatus(viewerIcon(ViewerIcon::StatusDetails, 16), QStringLiteral("Bereit"));
         imStatus->setProperty("statusIcon", QStringLiteral("details"));
     }

@@ -14,7 +14,7 @@
 #include "viewer/dialogs.h"
 #include "viewer/history.h"
 #include "viewer/mainlayout.h"
-#include "viewer/prefetch.h"
+#include "viewer/pictureloader.h"
 #include "viewer/seriesbrowser.h"
 #include "viewer/slideshow.h"
 
@@ -38,14 +38,20 @@ class TfrmMain : public QWidget {
 public:
     // Reads the series of config's Lumerando.dat and shows the first picture of series 1.
     // first, when given, may hold that series' file list and first picture, prepared while
-    // the program started; it is asked once and need not outlive the constructor. With it
-    // the next picture is prepared only once the window has been painted, so that at start
-    // nothing else competes for the disc and the processor.
+    // the program started; it must outlive the window, which asks it for the first picture
+    // only and releases it then. With it the next picture is prepared only once the window
+    // has been painted, so that at start nothing else competes for the disc and the
+    // processor.
     explicit TfrmMain(ViewerConfig &config, QWidget *parent = nullptr, FirstPicture *first = nullptr);
     ~TfrmMain() override;
 
     void OpenSeries(int seriesIndex, const QString &fileName);
+    // Shows entry index of the file list: its name and position at once, the picture as
+    // soon as it is decoded (on a worker; the window goes on taking keys meanwhile).
     void ShowPicture(int index);
+    // The picture ShowPicture asked for, or the picture on screen decoded again for a larger
+    // area, has not arrived yet.
+    bool pictureLoading() const { return m_loading || m_refitting; }
     void First();
     void Previous();
     void Next();
@@ -83,7 +89,7 @@ public:
     QRect pictureAreaRect() const;
     QImage shownImage() const;
     QRect shownTarget() const;
-    Prefetcher &prefetcher() { return m_prefetch; }
+    PictureLoader &pictureLoader() { return m_loader; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -156,6 +162,11 @@ private:
     void SetStatus(const QIcon &icon, const QString &text);
     void PrepareNeighbour();
     void ReleaseNeighbour();
+    // The picture of m_picturePath decoded for area: shown (or, when it was a refit of the
+    // picture on screen, put in its place).
+    void PictureDecoded(const QString &path, QSize area, const PictureResult &picture);
+    void FirstPictureReady();
+    void ReleaseFirst();
     void RefreshHistoryMenu(const QList<QAction *> &items);
     QRect dialogGeometry() const;
 
@@ -181,9 +192,13 @@ private:
     QString m_fileNameText;  // what lblDateiname shows when it is wide enough
 
     PictureResult m_picture;        // the picture on screen
-    QString m_picturePath;
-    Prefetcher m_prefetch;
-    FirstPicture *m_first = nullptr;  // during construction only
+    QString m_picturePath;          // the picture shown or asked for
+    QSize m_pictureArea;            // the area it was asked for
+    bool m_loading = false;         // asked for, not arrived
+    bool m_refitting = false;       // the picture on screen, asked for again for a larger area
+    PictureLoader m_loader;
+    FirstPicture *m_first = nullptr;  // until the first picture has arrived
+    bool m_firstPending = false;      // m_first still decodes the picture asked for
     bool m_holdNeighbour = false;     // until the first paint
 
 public:

@@ -4,6 +4,8 @@
 // Each decoder offers a probe (cheap, bounds-checked, validates header fields, never
 // allocates pixel memory) and a decode function.
 
+#include <atomic>
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
@@ -17,6 +19,11 @@ struct Input {
     QByteArrayView data;  // the whole file
     QString path;         // the file's path, empty when read from memory (companion files)
     QSize fitInto;        // invalid: deliver full size
+    // Set from another thread when the caller no longer wants the picture; long work
+    // (a Ghostscript run, row loops of large pictures) looks at it and gives up.
+    const std::atomic<bool> *cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 // ---- helpers shared by all decoders (imageutil.cpp) ----
@@ -62,5 +69,9 @@ LUM_DECLARE_CODEC(Emf)
 
 // A DIB file without BITMAPFILEHEADER (info header first); only trusted by extension.
 bool probeHeaderlessDib(QByteArrayView head);
+
+// probeIco on the head of a file of fileSize bytes: entries beyond the head are only checked
+// to lie inside the file.
+bool probeIcoHead(QByteArrayView head, qint64 fileSize);
 
 } // namespace lum::pic

@@ -6,9 +6,9 @@
 #include <array>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "platform/fileread.h"
 #include "platform/picture/bytereader.h"
 #include "platform/picture/codec.h"
 
@@ -79,10 +79,10 @@ QString companionPalette(const QString &picturePath)
 // block. Returns false when the file is not a usable palette.
 bool readPalette(const QString &path, std::array<QRgb, 256> *palette)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPaletteFile)
+    const FileRead file = readRegularFile(path, kMaxPaletteFile);
+    if (!file.ok())
         return false;
-    const QByteArray bytes = f.readAll();
+    const QByteArray &bytes = file.data;
     ByteReader r(bytes);
     if (r.u8() != 'A' || r.u8() != 'H')
         return false;

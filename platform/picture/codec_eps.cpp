@@ -4,20 +4,21 @@
 
 #include "platform/picture/codec_eps.h"
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include "platform/atomicfile.h"
 #include "platform/picture/bytereader.h"
 
 namespace lum::pic {
@@ -293,10 +294,10 @@ QImage parsePpm(const QByteArray &bytes, PictureError *why)
     return img;
 }
 
-PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, const BoundingBox &box, QSize natural,
-                                    QSize fitInto, const EpsOptions &opt)
+PictureResult renderWithGhostscript(const Input &in, QByteArrayView ps, const QString &gsPath, const BoundingBox &box,
+                                    QSize natural, const EpsOptions &opt)
 {
-    const QSize target = targetSize(natural, fitInto);
+    const QSize target = targetSize(natural, in.fitInto);
     // The box is mapped onto exactly target pixels: the device has that size, the resolution
     // per axis makes the box fill it, and every page starts moved so that the box's corner is
     // the device's. Neither the file's own page size nor the interpreter's choice among the
@@ -313,65 +314,96 @@ PictureResult renderWithGhostscript(QByteArrayView ps, const QString &gsPath, co
             .arg(number(box.llx), number(box.lly));
     const QString showIfNone = QStringLiteral("globaldict /LumPageShown known not { showpage } if");
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return failure(PictureError::Unreadable, kFmt, QStringLiteral("no temporary folder"));
-    const QString input = dir.filePath(QStringLiteral("in.eps"));
-    const QString output = dir.filePath(QStringLiteral("out.ppm"));
-    const QByteArray program(ps.data(), ps.size());
-    QString error;
-    if (!writeFileAtomically(input, program, &error))
-        return failure(PictureError::Unreadable, kFmt, QStringLiteral("temporary file: ") + error);
-
     QProcess gs;
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
-    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    // The program comes in through a pipe and the page goes out through one: nothing is
+    // written anywhere, not even a temporary file that a killed viewer would leave behind
+    // with the disc's PostScript in it. A folder that does not exist gives Ghostscript no
+    // place for temporary files of its own either.
+    env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/nonexistent"));
     gs.setProcessEnvironment(env);
-    gs.setWorkingDirectory(dir.path());
-    gs.setStandardInputFile(QProcess::nullDevice());
-    gs.setStandardOutputFile(QProcess::nullDevice());
+    gs.setWorkingDirectory(QStringLiteral("/"));
     gs.setStandardErrorFile(QProcess::nullDevice());
     // Output beyond a few frames of the expected size means the program is misbehaving.
-    const rlim_t fileLimit = rlim_t(std::max<qint64>(qint64(target.width() + 2) * (target.height() + 2) * 3 * 2, 1 << 20));
+    const qint64 outputLimit = std::max<qint64>(qint64(target.width() + 2) * (target.height() + 2) * 3 * 2, 1 << 20);
     const rlim_t memoryLimit = rlim_t(opt.memoryLimitBytes);
     const rlim_t cpuSeconds = rlim_t(opt.timeoutMs / 1000 + 2);
     gs.setChildProcessModifier([=]() {
         const struct rlimit as = {memoryLimit, memoryLimit};
-        const struct rlimit fsize = {fileLimit, fileLimit};
+        const struct rlimit fsize = {0, 0};  // writes no file at all
         const struct rlimit cpu = {cpuSeconds, cpuSeconds};
         const struct rlimit core = {0, 0};
         setrlimit(RLIMIT_AS, &as);
         setrlimit(RLIMIT_FSIZE, &fsize);
         setrlimit(RLIMIT_CPU, &cpu);
         setrlimit(RLIMIT_CORE, &core);
+        // Ends with the thread that waits for it, also when the viewer is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
-    // The output file comes before the page set-up, which opens the device.
+    // The output comes before the page set-up, which opens the device. PostScript's own
+    // output (print, =) goes to standard error, so that standard output carries the page only.
     const QStringList args = {
         QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
         QStringLiteral("-dNOPROMPT"), QStringLiteral("-dTextAlphaBits=4"), QStringLiteral("-dGraphicsAlphaBits=4"),
+        QStringLiteral("-sstdout=%stderr"), QStringLiteral("-sBandListStorage=memory"),
         QStringLiteral("-sDEVICE=ppmraw"), QStringLiteral("-dFIXEDMEDIA"),
         QStringLiteral("-g%1x%2").arg(target.width()).arg(target.height()),
         QStringLiteral("-r%1x%2").arg(number(xDpi), number(yDpi)),
-        QStringLiteral("-sOutputFile=") + output, QStringLiteral("-c"), pageSetup, QStringLiteral("-f"), input,
+        QStringLiteral("-sOutputFile=-"), QStringLiteral("-c"), pageSetup, QStringLiteral("-f"), QStringLiteral("-"),
         QStringLiteral("-c"), showIfNone,
     };
     gs.start(gsPath, args);
     if (!gs.waitForStarted(5000))
         return failure(PictureError::NotAPicture, kFmt, QStringLiteral("Ghostscript did not start: ") + gs.errorString());
-    if (!gs.waitForFinished(opt.timeoutMs)) {
+    // Short waits, so that a caller who has moved on stops a program that would run to the
+    // time limit. The program is fed a megabyte at a time and the page collected as it
+    // comes, so that neither pipe fills up and the program is never held twice in memory.
+    constexpr qsizetype kFeed = 1024 * 1024;
+    qsizetype fed = 0;
+    auto feed = [&] {
+        while (fed < ps.size() && gs.bytesToWrite() < kFeed) {
+            const qsizetype n = std::min(kFeed, ps.size() - fed);
+            gs.write(ps.data() + fed, n);
+            fed += n;
+            if (fed == ps.size())
+                gs.closeWriteChannel();
+        }
+    };
+    if (ps.isEmpty())
+        gs.closeWriteChannel();
+    QByteArray page;
+    QElapsedTimer clock;
+    clock.start();
+    auto stop = [&gs] {
         gs.kill();
         gs.waitForFinished(2000);
-        return failure(PictureError::TooLarge, kFmt, QStringLiteral("Ghostscript exceeded %1 ms").arg(opt.timeoutMs));
+    };
+    while (gs.state() != QProcess::NotRunning) {
+        feed();
+        gs.waitForFinished(20);
+        page += gs.readAllStandardOutput();
+        if (in.cancelled()) {
+            stop();
+            return failure(PictureError::Cancelled, kFmt, QStringLiteral("cancelled"));
+        }
+        if (page.size() > outputLimit) {
+            stop();
+            return failure(PictureError::Damaged, kFmt, QStringLiteral("Ghostscript wrote more than a page"));
+        }
+        if (gs.state() != QProcess::NotRunning && clock.elapsed() > opt.timeoutMs) {
+            stop();
+            return failure(PictureError::TooLarge, kFmt, QStringLiteral("Ghostscript exceeded %1 ms").arg(opt.timeoutMs));
+        }
     }
+    page += gs.readAllStandardOutput();
     if (gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0)
         return failure(PictureError::Damaged, kFmt, QStringLiteral("Ghostscript failed (exit %1)").arg(gs.exitCode()));
-
-    QFile out(output);
-    if (!out.open(QIODevice::ReadOnly))
+    if (page.isEmpty())
         return failure(PictureError::Damaged, kFmt, QStringLiteral("Ghostscript wrote nothing"));
+
     PictureError why = PictureError::None;
-    QImage img = parsePpm(out.readAll(), &why);
+    QImage img = parsePpm(page, &why);
     if (img.isNull())
         return failure(why, kFmt, QStringLiteral("Ghostscript output unreadable"));
     if (img.size() != target)
@@ -461,7 +493,7 @@ PictureResult decodeEpsWith(const Input &in, const EpsOptions &options)
         if (!program.isEmpty()) {
             if (!haveBox)
                 return failure(boxError, kFmt, QStringLiteral("no usable bounding box"));
-            return renderWithGhostscript(ps, program, box, natural, in.fitInto, options);
+            return renderWithGhostscript(in, ps, program, box, natural, options);
         }
     }
     if (previewFailure.error != PictureError::None)

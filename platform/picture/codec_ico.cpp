@@ -23,9 +23,14 @@ struct Entry {
 };
 
 // Every entry must point at a PNG or a DIB info header lying wholly inside the file; the
-// directory alone is too weak a signature (Targa headers can look like one).
-bool readEntries(QByteArrayView data, QList<Entry> *out)
+// directory alone is too weak a signature (Targa headers can look like one). data may be the
+// head of a file of fileSize bytes: entries beyond it are only checked to lie inside the
+// file, and at least one must lie within data.
+bool readEntries(QByteArrayView data, QList<Entry> *out, qint64 fileSize = -1)
 {
+    if (fileSize < data.size())
+        fileSize = data.size();
+    int checked = 0;
     ByteReader r(data);
     const unsigned reserved = r.u16le();
     const unsigned type = r.u16le();
@@ -47,8 +52,14 @@ bool readEntries(QByteArrayView data, QList<Entry> *out)
         const uint32_t offset = r.u32le();
         if (!r.ok() || entryReserved != 0 || size < 40 || offset < directoryEnd)
             return false;
-        if (qint64(offset) + qint64(size) > data.size())
+        if (qint64(offset) + qint64(size) > fileSize)
             return false;
+        if (qint64(offset) + qint64(size) > data.size()) {
+            if (out)
+                return false;  // decoding needs the whole file
+            continue;
+        }
+        ++checked;
         e.offset = qsizetype(offset);
         e.size = qsizetype(size);
         const QByteArrayView img = data.sliced(e.offset, e.size);
@@ -79,7 +90,7 @@ bool readEntries(QByteArrayView data, QList<Entry> *out)
         if (out)
             out->append(e);
     }
-    return true;
+    return checked > 0;
 }
 
 } // namespace
@@ -87,6 +98,11 @@ bool readEntries(QByteArrayView data, QList<Entry> *out)
 bool probeIco(QByteArrayView head)
 {
     return readEntries(head, nullptr);
+}
+
+bool probeIcoHead(QByteArrayView head, qint64 fileSize)
+{
+    return readEntries(head, nullptr, fileSize);
 }
 
 PictureResult decodeIco(const Input &in)

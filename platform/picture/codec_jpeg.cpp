@@ -31,6 +31,8 @@ struct ErrorManager {
     std::jmp_buf jump;
     int warnings;
     bool scanLimit;
+    const std::atomic<bool> *cancel;
+    bool cancelled;
     char message[JMSG_LENGTH_MAX];
 };
 
@@ -56,6 +58,14 @@ void progressMonitor(j_common_ptr cinfo)
         auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
         err->scanLimit = true;
         std::snprintf(err->message, sizeof err->message, "more than %d scans", kMaxScans);
+        std::longjmp(err->jump, 1);
+    }
+    // libjpeg reports progress every few rows and every pass: a picture nobody waits for
+    // any more ends here.
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (err->cancel && err->cancel->load(std::memory_order_relaxed)) {
+        err->cancelled = true;
+        std::snprintf(err->message, sizeof err->message, "cancelled");
         std::longjmp(err->jump, 1);
     }
 }
@@ -472,6 +482,7 @@ PictureResult decodeJpeg(const Input &in)
     job->err.pub.emit_message = emitMessage;
     job->err.pub.output_message = outputMessage;
     job->progress.progress_monitor = progressMonitor;
+    job->err.cancel = in.cancel;
     job->fitInto = in.fitInto;
     job->orientation = exifOrientation(in.data);
 
@@ -482,8 +493,10 @@ PictureResult decodeJpeg(const Input &in)
         jpeg_destroy_decompress(&job->cinfo);
 
     if (!completed)
-        return failure(job->err.scanLimit ? PictureError::TooLarge : PictureError::Damaged, PictureFormat::Jpeg,
-                       QString::fromLatin1(job->err.message));
+        return failure(job->err.cancelled ? PictureError::Cancelled
+                           : job->err.scanLimit ? PictureError::TooLarge
+                                                : PictureError::Damaged,
+                       PictureFormat::Jpeg, QString::fromLatin1(job->err.message));
     if (job->error != PictureError::None)
         return failure(job->error, PictureFormat::Jpeg, QString::fromLatin1(job->failure));
     if (job->src.eof && (progressive ? job->src.eofScan <= 1 : job->src.eofScanline == 0))

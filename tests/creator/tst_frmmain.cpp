@@ -17,16 +17,11 @@
 #include "creator/lmcMain.h"
 #include "creator/pagecontrol.h"
 #include "platform/messagebox.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 const QString kCreated = QStringLiteral(R"(Der Projektordner "%1" wurde erfolgreich erstellt und kann während der nächsten Schritte mit weiteren Ordnern und Dateien gefüllt werden. Bitte beachten Sie, dass alle Einstellungen erst dann endgültig gespeichert werden, sobald Sie auf "Fertigstellen" klicken. Bereits erstellte Ordner und kopierte Dateien bleiben aber auch nach einem Abbruch auf dem Datenträger erhalten.)");
 const QString kCloseQuestion = QStringLiteral("Wollen Sie Lumerando Creator wirklich abbrechen? Bitte beachten Sie, dass alle vorgenommenen Einstellungen verlorengehen. Bereits erstellte Ordner und kopierte Dateien bleiben aber auf dem Datenträger erhalten.");
@@ -417,7 +412,7 @@ void tst_FrmMain::closing()
         w.btnWeiter->click();
         QVERIFY(w.ProjectChosen());
         if (project == 2)
-            QVERIFY(writeBytes(folder + QStringLiteral("/.hidden"), "x"));
+            QVERIFY(test::writeFile(folder + QStringLiteral("/.hidden"), "x"));
         m_boxes.clear();
     }
     Globals.SettingsModified = modified;

@@ -11,24 +11,9 @@
 #include "creator/lmcGlobal.h"
 #include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
-
-namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
 
 class tst_LmcGlobal : public QObject {
     Q_OBJECT
@@ -90,13 +75,13 @@ void tst_LmcGlobal::copyFileReplaceQuestion()
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("Logo.jpg"));
     const QString target = dir.filePath(QStringLiteral("Info Logo.jpg"));
-    QVERIFY(writeBytes(source, "neu"));
+    QVERIFY(test::writeFile(source, "neu"));
     if (targetExists)
-        QVERIFY(writeBytes(target, "alt und länger"));
+        QVERIFY(test::writeFile(target, "alt und länger"));
     m_answers << MsgResult(answer);
 
     QCOMPARE(copyFile(source, target, ask), copied);
-    QCOMPARE(readBytes(target), copied ? QByteArray("neu") : QByteArray("alt und länger"));
+    QCOMPARE(test::readFile(target), copied ? QByteArray("neu") : QByteArray("alt und länger"));
     QCOMPARE(m_boxes.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(m_boxes[0].caption, QStringLiteral("Lumerando Creator - Abfrage"));
@@ -111,19 +96,19 @@ void tst_LmcGlobal::copyFileKeepsPermissionsAndReportsFailure()
 {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("Lumerando"));
-    QVERIFY(writeBytes(program, QByteArray(3 << 20, 'v')));  // more than one read
+    QVERIFY(test::writeFile(program, QByteArray(3 << 20, 'v')));  // more than one read
     QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Projekt")));
     const QString copy = dir.filePath(QStringLiteral("Projekt/Lumerando"));
     QVERIFY(copyFile(program, copy, false));
-    QCOMPARE(readBytes(copy), readBytes(program));
+    QCOMPARE(test::readFile(copy), test::readFile(program));
     QVERIFY(QFileInfo(copy).isExecutable());
     QVERIFY(m_boxes.isEmpty());
 
     const QString missing = dir.filePath(QStringLiteral("fehlt.jpg"));
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("Ziel.jpg")), "bleibt"));
+    QVERIFY(test::writeFile(dir.filePath(QStringLiteral("Ziel.jpg")), "bleibt"));
     QVERIFY(!copyFile(missing, dir.filePath(QStringLiteral("Ziel.jpg")), false));
-    QCOMPARE(readBytes(dir.filePath(QStringLiteral("Ziel.jpg"))), QByteArray("bleibt"));
+    QCOMPARE(test::readFile(dir.filePath(QStringLiteral("Ziel.jpg"))), QByteArray("bleibt"));
     QVERIFY(!copyFile(program, dir.filePath(QStringLiteral("kein Ordner/Lumerando")), false));
     QCOMPARE(m_boxes.size(), 2);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Lumerando Creator - Fehler"));
@@ -141,13 +126,13 @@ void tst_LmcGlobal::folders()
     QVERIFY(createFolder(QStringLiteral("schon da"), deep));
     QVERIFY(m_boxes.isEmpty());
 
-    QVERIFY(writeBytes(dir.filePath(QStringLiteral("Datei")), "x"));
+    QVERIFY(test::writeFile(dir.filePath(QStringLiteral("Datei")), "x"));
     QVERIFY(!createFolder(QStringLiteral("[Projekt]\\Datei\\Neu"), dir.filePath(QStringLiteral("Datei/Neu"))));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Lumerando Creator - Fehler"));
     QCOMPARE(m_boxes[0].text, QStringLiteral(R"(Der Ordner "[Projekt]\Datei\Neu" konnte nicht erstellt werden!)"));
 
-    QVERIFY(writeBytes(deep + QStringLiteral("/Bild.jpg"), "x"));
+    QVERIFY(test::writeFile(deep + QStringLiteral("/Bild.jpg"), "x"));
     QVERIFY(!removeFolder(QStringLiteral("[Projekt]\\Bilder\\Sommer\\2024"), deep));
     QVERIFY(QFileInfo(deep + QStringLiteral("/Bild.jpg")).isFile());
     QCOMPARE(m_boxes.size(), 2);
@@ -163,7 +148,7 @@ void tst_LmcGlobal::deleteFileReports()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Autorun.inf"));
-    QVERIFY(writeBytes(file, "x"));
+    QVERIFY(test::writeFile(file, "x"));
     QVERIFY(deleteFile(QStringLiteral("Autorun.inf"), file));
     QVERIFY(!QFileInfo::exists(file));
     QVERIFY(m_boxes.isEmpty());
@@ -198,13 +183,13 @@ void tst_LmcGlobal::startupFailures()
     const QString app = dir.filePath(QStringLiteral("app"));
     QVERIFY(QDir().mkpath(app));
     if (withViewer)
-        QVERIFY(writeBytes(app + QStringLiteral("/Lumerando"), "viewer"));
+        QVERIFY(test::writeFile(app + QStringLiteral("/Lumerando"), "viewer"));
     // A file where the store would go beside the program, and one where the documents
     // folder would have to be.
     const QString docs = dir.filePath(QStringLiteral("blocked/Dokumente"));
     if (storeBlocked) {
-        QVERIFY(writeBytes(app + QStringLiteral("/Projects"), "x"));
-        QVERIFY(writeBytes(dir.filePath(QStringLiteral("blocked")), "x"));
+        QVERIFY(test::writeFile(app + QStringLiteral("/Projects"), "x"));
+        QVERIFY(test::writeFile(dir.filePath(QStringLiteral("blocked")), "x"));
     }
 
     QVERIFY(!StartupCheck(screen, app, docs));
@@ -220,7 +205,7 @@ void tst_LmcGlobal::startupSucceeds()
     QTemporaryDir dir;
     const QString app = dir.filePath(QStringLiteral("app"));
     QVERIFY(QDir().mkpath(app));
-    QVERIFY(writeBytes(app + QStringLiteral("/Lumerando"), "viewer"));
+    QVERIFY(test::writeFile(app + QStringLiteral("/Lumerando"), "viewer"));
     Globals.ProjectName = QStringLiteral("alt");
     Globals.ProjectFolder = QStringLiteral("/alt/");
     Globals.FileManagerViewStyle = 1;
@@ -236,7 +221,7 @@ void tst_LmcGlobal::startupSucceeds()
     QCOMPARE(Globals.FileManagerViewStyle, 4);
     QVERIFY(Globals.FileManagerLastFolder.isEmpty());
     // An existing store is used as it is.
-    QVERIFY(writeBytes(Globals.ProjectsFolder + QStringLiteral("marker"), "x"));
+    QVERIFY(test::writeFile(Globals.ProjectsFolder + QStringLiteral("marker"), "x"));
     QVERIFY(StartupCheck(QSize(800, 600), app, dir.filePath(QStringLiteral("docs"))));
     QVERIFY(QFileInfo::exists(Globals.ProjectsFolder + QStringLiteral("marker")));
 }
@@ -248,7 +233,7 @@ void tst_LmcGlobal::browseRootedAtFolder()
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Info/Logos")));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Bilder")));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/.versteckt")));
-    QVERIFY(writeBytes(root + QStringLiteral("/Info/Text.txt"), "x"));
+    QVERIFY(test::writeFile(root + QStringLiteral("/Info/Text.txt"), "x"));
 
     QStringList topLevel, children, preselected;
     QString instruction;

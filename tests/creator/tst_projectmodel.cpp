@@ -4,29 +4,13 @@
 #include <QTemporaryDir>
 
 #include "creator/projectmodel.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
 Q_DECLARE_METATYPE(lum::ProjectSettings)
 
 namespace {
-
-QByteArray crlf(const char *text)
-{
-    return QByteArray(text).replace("\n", "\r\n");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 ProjectSettings fullProject()
 {
@@ -87,7 +71,7 @@ void tst_ProjectModel::roundTrip()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lumerando.dat"));
     QVERIFY(saveProjectSettings(path, settings));
-    const QByteArray first = readBytes(path);
+    const QByteArray first = test::readFile(path);
     QVERIFY(first.startsWith("; Automatically generated with Lumerando Creator for Lumerando, Version 1.4\r\n"));
 
     ProjectSettings loaded;
@@ -95,7 +79,7 @@ void tst_ProjectModel::roundTrip()
     QCOMPARE(loadProjectSettings(path, loaded), ProjectLoad::Loaded);
     QCOMPARE(loaded, settings);
     QVERIFY(saveProjectSettings(path, loaded));
-    QCOMPARE(readBytes(path), first);
+    QCOMPARE(test::readFile(path), first);
 }
 
 void tst_ProjectModel::loading_data()
@@ -106,24 +90,24 @@ void tst_ProjectModel::loading_data()
     QTest::addColumn<bool>("homepage");
     QTest::addColumn<QString>("icon");
 
-    const QByteArray series = crlf("[Images1]\nPath=A\nAlias=Eins\nMask=*.*\n"
+    const QByteArray series = test::crlf("[Images1]\nPath=A\nAlias=Eins\nMask=*.*\n"
                                    "[Images2]\nPath=\\B\\C\nAlias=Zwei\nMask=*.jpg;*.png\n"
                                    "[Images4]\nPath=D\nAlias=Vier\nMask=*.*\n");
     const QStringList two{"Eins|[Projekt]\\A|Alle Dateien", "Zwei|[Projekt]\\B\\C|*.jpg;*.png"};
     QTest::newRow("numbers 1, 2 and 4 give two series") << series << two << "3" << false << "";
     QTest::newRow("empty mask drops the series")
-        << crlf("[Images1]\nPath=A\nAlias=Eins\nMask=\n[Images2]\nPath=B\nAlias=Zwei\nMask=*.bmp\n")
+        << test::crlf("[Images1]\nPath=A\nAlias=Eins\nMask=\n[Images2]\nPath=B\nAlias=Zwei\nMask=*.bmp\n")
         << QStringList{"Zwei|[Projekt]\\B|*.bmp"} << "3" << false << "";
     QTest::newRow("empty alias drops the series")
-        << crlf("[Images1]\nPath=A\nAlias=\nMask=*.*\n") << QStringList{} << "3" << false << "";
-    QTest::newRow("time 0 loads as 3") << crlf("[Information]\nShow=yes\nSplashscreenTime=0\n") << QStringList{} << "3" << false << "";
-    QTest::newRow("time 150 loads as 3") << crlf("[Information]\nSplashscreenTime=150\n") << QStringList{} << "3" << false << "";
-    QTest::newRow("missing time loads as 3") << crlf("[Information]\nShow=yes\n") << QStringList{} << "3" << false << "";
-    QTest::newRow("leading zero") << crlf("[Information]\nSplashscreenTime=07\n") << QStringList{} << "7" << false << "";
-    QTest::newRow("YES in capitals shows the homepage") << crlf("[Homepage]\nShow=YES\n") << QStringList{} << "3" << true << "";
-    QTest::newRow("ja is no") << crlf("[Homepage]\nShow=ja\n") << QStringList{} << "3" << false << "";
+        << test::crlf("[Images1]\nPath=A\nAlias=\nMask=*.*\n") << QStringList{} << "3" << false << "";
+    QTest::newRow("time 0 loads as 3") << test::crlf("[Information]\nShow=yes\nSplashscreenTime=0\n") << QStringList{} << "3" << false << "";
+    QTest::newRow("time 150 loads as 3") << test::crlf("[Information]\nSplashscreenTime=150\n") << QStringList{} << "3" << false << "";
+    QTest::newRow("missing time loads as 3") << test::crlf("[Information]\nShow=yes\n") << QStringList{} << "3" << false << "";
+    QTest::newRow("leading zero") << test::crlf("[Information]\nSplashscreenTime=07\n") << QStringList{} << "7" << false << "";
+    QTest::newRow("YES in capitals shows the homepage") << test::crlf("[Homepage]\nShow=YES\n") << QStringList{} << "3" << true << "";
+    QTest::newRow("ja is no") << test::crlf("[Homepage]\nShow=ja\n") << QStringList{} << "3" << false << "";
     QTest::newRow("icon gets the project prefix")
-        << crlf("[General]\nIcon=Info\\App.ico\n") << QStringList{} << "3" << false << "[Projekt]\\Info\\App.ico";
+        << test::crlf("[General]\nIcon=Info\\App.ico\n") << QStringList{} << "3" << false << "[Projekt]\\Info\\App.ico";
     QTest::newRow("empty file gives the defaults") << QByteArray() << QStringList{} << "3" << false << "";
 }
 
@@ -132,7 +116,7 @@ void tst_ProjectModel::loading()
     QFETCH(QByteArray, file);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lumerando.dat"));
-    QVERIFY(writeBytes(path, file));
+    QVERIFY(test::writeFile(path, file));
     ProjectSettings s;
     QCOMPARE(loadProjectSettings(path, s), ProjectLoad::Loaded);
     QStringList images;
@@ -153,7 +137,7 @@ void tst_ProjectModel::switchedOffGroupsKeepNothing()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Lumerando.dat"));
     QVERIFY(saveProjectSettings(path, s));
-    const QByteArray bytes = readBytes(path);
+    const QByteArray bytes = test::readFile(path);
     QVERIFY(bytes.contains("[Homepage]\r\nShow=no\r\n\r\n[E-Mail]\r\nShow=no\r\n\r\n[Information]\r\nShow=no\r\n\r\n[Images1]"));
     QVERIFY(!bytes.contains("Example") && !bytes.contains("example") && !bytes.contains("Logo") && !bytes.contains("Splash"));
 
@@ -172,10 +156,10 @@ void tst_ProjectModel::failures()
 
     // A text the file's code page cannot hold: nothing is written, the earlier file stays.
     const QString path = dir.filePath(QStringLiteral("Lumerando.dat"));
-    QVERIFY(writeBytes(path, "alt"));
+    QVERIFY(test::writeFile(path, "alt"));
     s.label = QStringLiteral("Łódź");
     QVERIFY(!saveProjectSettings(path, s));
-    QCOMPARE(readBytes(path), QByteArray("alt"));
+    QCOMPARE(test::readFile(path), QByteArray("alt"));
     QVERIFY(!saveProjectSettings(dir.filePath(QStringLiteral("fehlt/Lumerando.dat")), fullProject()));
 }
 

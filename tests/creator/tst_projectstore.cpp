@@ -1,13 +1,11 @@
-#include <unistd.h>
-
 #include <QtTest>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "creator/projectstore.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -83,34 +81,30 @@ void tst_ProjectStore::storeBesideProgram()
     QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("/Lumerando Projects/"));
 }
 
-// Needs an ordinary user: root may write everywhere.
+// Folders we may only read, as an installed program's folder is.
 void tst_ProjectStore::storeWhereProgramCannotWrite()
 {
-    if (geteuid() == 0) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                     QCoreApplication::applicationFilePath(), QStringLiteral("storeWhereProgramCannotWrite")});
-        QVERIFY2(child.waitForFinished(60000), "setpriv did not finish");
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
-        return;
-    }
     QTemporaryDir dir;
     const QString app = dir.filePath(QStringLiteral("app/"));
+    const QString appWithStore = dir.filePath(QStringLiteral("app2/"));
+    const QString portable = dir.filePath(QStringLiteral("stick/"));
     const QString docs = dir.filePath(QStringLiteral("docs/"));
-    QVERIFY(QDir().mkpath(app + QStringLiteral("Projects")));
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
-    const auto writable = readOnly | QFile::WriteOwner;
-    QVERIFY(QFile::setPermissions(app + QStringLiteral("Projects"), readOnly));
-    QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("Lumerando Projects/"));
-    QVERIFY(QFile::setPermissions(app + QStringLiteral("Projects"), writable));
-    QVERIFY(QDir(app).rmdir(QStringLiteral("Projects")));
+    QVERIFY(QDir().mkpath(app) && QDir().mkpath(appWithStore + QStringLiteral("Projects")) && QDir().mkpath(portable));
+    QVERIFY(QFile::setPermissions(portable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                | QFile::WriteOther | QFile::ExeOther));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(app, readOnly));
-    QCOMPARE(chooseProjectsFolder(app, docs), docs + QStringLiteral("Lumerando Projects/"));
-    QVERIFY(QFile::setPermissions(app, writable));
-    QCOMPARE(chooseProjectsFolder(app, docs), app + QStringLiteral("Projects/"));
+    QVERIFY(QFile::setPermissions(appWithStore + QStringLiteral("Projects"), readOnly));
+    QVERIFY(test::letOthersEnter(dir.path(), QDir::tempPath()));
+    QStringList chosen;
+    QVERIFY(test::asOrdinaryUser([&] {
+        chosen << chooseProjectsFolder(app, docs) << chooseProjectsFolder(appWithStore, docs)
+               << chooseProjectsFolder(portable, docs);
+    }));
+    QCOMPARE(chosen, (QStringList{docs + QStringLiteral("Lumerando Projects/"), docs + QStringLiteral("Lumerando Projects/"),
+                                  portable + QStringLiteral("Projects/")}));
+    QVERIFY(QFile::setPermissions(app, readOnly | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(appWithStore + QStringLiteral("Projects"), readOnly | QFile::WriteOwner));
 }
 
 void tst_ProjectStore::projectNames_data()

@@ -33,7 +33,7 @@ struct FakeReader {
 
     FirstPicture::Reader reader()
     {
-        return [this](const QString &path, QSize area) {
+        return [this](const QString &path, QSize area, const std::atomic<bool> &) {
             {
                 std::lock_guard lock(mutex);
                 calls.append({QFileInfo(path).fileName(), area});
@@ -106,6 +106,7 @@ void tst_FirstPicture::mainWindowTakesListAndPicture()
     first.setArea(area);
 
     TfrmMain w(config, nullptr, &first);
+    QVERIFY(QTest::qWaitFor([&w] { return !w.pictureLoading(); }, 10000));
     QCOMPARE(w.fileList(), buildFileList(disc.folder(), QStringLiteral("*.jpg")));
     QVERIFY(!w.shownImage().isNull());
     QCOMPARE(w.shownImage().pixel(0, 0), kMarker);
@@ -129,19 +130,13 @@ void tst_FirstPicture::nextPictureWaitsForFirstPaint()
     TfrmMain w(config, nullptr, &first);
     const QSize area = deviceArea(w.pictureAreaRect().size(), w.devicePixelRatioF());
     const QString next = w.fileList().at(1);
-    QVERIFY(w.prefetcher().waitForPrepared(5000));
-    QVERIFY(!w.prefetcher().take(next, area).has_value());
+    QVERIFY(QTest::qWaitFor([&w] { return !w.pictureLoading(); }, 10000));
+    QVERIFY(w.pictureLoader().waitForPrepared(5000));
+    QVERIFY(!w.pictureLoader().prepared(next, area));
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // take() hands a prepared picture out once, so it is asked until it answers.
-    bool prepared = false;
-    for (int i = 0; i < 250 && !prepared; ++i) {
-        prepared = w.prefetcher().take(next, area).has_value();
-        if (!prepared)
-            QTest::qWait(20);
-    }
-    QVERIFY(prepared);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pictureLoader().prepared(next, area), 5000);
 }
 
 void tst_FirstPicture::decodesForTheConfirmedArea_data()

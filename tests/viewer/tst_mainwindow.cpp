@@ -76,6 +76,12 @@ QStringList fileNames(const QStringList &paths)
     return out;
 }
 
+// The picture asked for has arrived: pictures are decoded on a worker.
+bool settled(const TfrmMain &w)
+{
+    return QTest::qWaitFor([&w] { return !w.pictureLoading(); }, 10000);
+}
+
 // Enabled state of the navigation and slideshow buttons, as "first prev next last stop start".
 QString navStates(const TfrmMain &w)
 {
@@ -154,6 +160,7 @@ void tst_MainWindow::opensFirstPictureOfFirstSeries()
     Disc disc;
     disc.make();
     TfrmMain w(disc.config);
+    QVERIFY(settled(w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Urlaub - Sommer"));
     QCOMPARE(w.lblTitel->text(), QStringLiteral(" Urlaub - Sommer"));
     QCOMPARE(fileNames(w.fileList()), (QStringList{"A.png", "b.png", "c.PNG"}));
@@ -475,6 +482,7 @@ void tst_MainWindow::exactFitEdge()
     QDir(disc.path("Leer")).removeRecursively();
     QVERIFY(QFile::link(disc.path("Fit"), disc.path("Leer")));
     w.OpenSeries(2, QString());
+    QVERIFY(settled(w));
     w.tbDetails->click();  // the indicator lives in the details bar
     w.tbDetails->click();
     QCOMPARE(w.fileList().size(), 3);
@@ -484,6 +492,7 @@ void tst_MainWindow::exactFitEdge()
     QVERIFY(w.imMonitor->isHidden());
 
     w.Next();
+    QVERIFY(settled(w));
     QVERIFY(w.shownTarget().width() <= area.width());
     QVERIFY(w.shownTarget().height() <= area.height());
     QVERIFY(w.shownTarget().size() != area + QSize(1, 0));
@@ -493,6 +502,7 @@ void tst_MainWindow::exactFitEdge()
     QCOMPARE(w.imMonitor->x(), w.lblGroesse->x() + w.lblGroesse->width() + 3);
 
     w.Next();
+    QVERIFY(settled(w));
     QCOMPARE(w.shownTarget(), QRect((area.width() - 10) / 2, (area.height() - 10) / 2, 10, 10));
     QVERIFY(w.imMonitor->isHidden());
 }
@@ -508,6 +518,7 @@ void tst_MainWindow::detailsBarRefits()
     QDir(disc.path("Leer")).removeRecursively();
     QVERIFY(QFile::link(disc.path("Fit"), disc.path("Leer")));
     w.OpenSeries(2, QString());
+    QVERIFY(settled(w));
     QVERIFY(!w.detailsVisible());
     QCOMPARE(w.shownTarget().size(), area);
 
@@ -520,6 +531,7 @@ void tst_MainWindow::detailsBarRefits()
     QVERIFY(!w.imMonitor->isHidden());
 
     w.tbDetails->click();
+    QVERIFY(settled(w));
     QCOMPARE(w.headerHeight(), headerBefore);
     QCOMPARE(w.shownTarget().size(), area);  // decoded again at full size, not enlarged
     QCOMPARE(w.shownImage().size(), area);
@@ -537,6 +549,7 @@ void tst_MainWindow::detailsFieldsFitAt800x600()
     w.show();
     w.tbDetails->click();
     w.Next();  // b.png, 2000 x 1000: scaled, with the indicator
+    QVERIFY(settled(w));
     QVERIFY(!w.imMonitor->isHidden());
     const auto fits = [](const QLabel *l) {
         return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
@@ -597,6 +610,7 @@ void tst_MainWindow::unshowablePictures()
     TfrmMain w(disc.config);
     w.Next();
     w.Next();
+    QVERIFY(settled(w));
     QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: B2.png"));
     QCOMPARE(w.lblStatus->text(), status);
     QCOMPARE(w.imStatus->property("statusIcon").toString(), QStringLiteral("error"));
@@ -608,6 +622,7 @@ void tst_MainWindow::unshowablePictures()
     QCOMPARE(navStates(w), QStringLiteral("111101"));
     // Navigation goes on.
     w.Next();
+    QVERIFY(settled(w));
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
     QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: c.PNG"));
 }
@@ -617,12 +632,14 @@ void tst_MainWindow::tooLargeState()
     Disc disc;
     disc.make();
     TfrmMain w(disc.config);
+    QVERIFY(settled(w));
     QVERIFY(w.ShowTooLargeState());
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Bild zu groß oder zu komplex!"));
     QCOMPARE(w.lblGroesse->text(), QStringLiteral("Originalgröße unbekannt"));
     QVERIFY(w.detailsVisible());
     // The program goes on: the next picture shows normally.
     w.Next();
+    QVERIFY(settled(w));
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
 }
 
@@ -712,11 +729,13 @@ void tst_MainWindow::slideshowUseAsDefaultAndContextEntry()
     QVERIFY(w.tbDetails->isEnabled() && w.tbBeenden->isEnabled());
 
     fire(w.Timer);
+    QVERIFY(settled(w));
     QCOMPARE(w.pictureIndex(), 2);
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Automatischer Bildwechsel..."));
     fire(w.Timer);  // endless: back to the first
     QCOMPARE(w.pictureIndex(), 0);
 
+    QVERIFY(settled(w));
     w.tbStoppen->click();
     QVERIFY(!w.slideshowRunning());
     QVERIFY(!w.Timer->isActive());
@@ -760,6 +779,7 @@ void tst_MainWindow::slideshowStopsOnLastWhenNotEndless()
     fire(w.Timer);
     QCOMPARE(w.pictureIndex(), 2);
     QVERIFY(!w.slideshowRunning());
+    QVERIFY(settled(w));
     QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
     QCOMPARE(navStates(w), QStringLiteral("110001"));
 
@@ -875,16 +895,19 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     Disc disc;
     disc.make();
     TfrmMain w(disc.config);
+    QVERIFY(settled(w));
     const QSize area = deviceArea(w.pictureAreaRect().size(), w.devicePixelRatioF());
     // Shown A, going forward: b is being prepared.
-    auto prepared = w.prefetcher().take(w.fileList().at(1), area);
-    QVERIFY(prepared.has_value());
-    QCOMPARE(prepared->originalSize, QSize(2000, 1000));
+    QVERIFY(w.pictureLoader().prepared(w.fileList().at(1), area));
+    QVERIFY(w.pictureLoader().waitForPrepared(5000));
+    w.Next();
+    QVERIFY(!w.pictureLoading());  // b came without a wait
+    QCOMPARE(w.lblGroesse->text(), QStringLiteral("Originalgröße: 2000 x 1000 Pixel"));
     w.Last();  // going backward from c: b again
-    prepared = w.prefetcher().take(w.fileList().at(1), area);
-    QVERIFY(prepared.has_value());
+    QVERIFY(settled(w));
+    QVERIFY(w.pictureLoader().prepared(w.fileList().at(1), area));
     // Turning back to what was just shown needs no decode either.
-    QVERIFY(w.prefetcher().take(w.fileList().at(2), area).has_value());
+    QVERIFY(w.pictureLoader().prepared(w.fileList().at(2), area));
 }
 
 QTEST_MAIN(tst_MainWindow)
