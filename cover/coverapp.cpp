@@ -80,7 +80,7 @@ int runCover(int argc, char **argv)
     });
     QApplication::setApplicationName(QStringLiteral("Etuidruck"));
     QApplication::setOrganizationName(QStringLiteral("Tesmarin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("etuidruck"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tesmarin.Etuidruck"));
     installGermanTranslations(app);
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);

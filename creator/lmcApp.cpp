@@ -6,6 +6,7 @@
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
 #include "creator/lmcSerie.h"
+#include "creator/projectstore.h"
 #include "creator/trialdialogs.h"
 #include "platform/guardedapp.h"
 #include "platform/screen.h"
@@ -26,6 +27,8 @@ int runCreator(int argc, char **argv)
     GuardedApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("LumerandoCreator"));
+    // The desktop entry's id: docks and task bars find the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.LumerandoCreator"));
     guardCreator(app);
     // Qt's own texts (the edit fields' context menus, key names) are German too, whatever the
     // host's language.
@@ -38,6 +41,10 @@ int runCreator(int argc, char **argv)
     // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
     frmMain.frmSerie = new TfrmSerie(&frmMain);
+    // A project folder handed over by the desktop ("open with") is chosen for opening.
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 1)
+        frmMain.PreselectProject(projectInStore(Globals.ProjectsFolder, arguments.at(1)));
     frmMain.show();
     return app.exec();
 }

@@ -332,6 +332,16 @@ void TfrmMain::FillProjectList()
     }
 }
 
+void TfrmMain::PreselectProject(const QString &name)
+{
+    const int index = icProjektProjektAuswaehlen->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (name.isEmpty() || index < 0 || !rbProjektProjektOeffnen->isEnabled())
+        return;
+    icProjektProjektAuswaehlen->setCurrentIndex(index);
+    rbProjektProjektOeffnen->setChecked(true);
+    RadioSwitch();
+}
+
 void TfrmMain::RadioSwitch()
 {
     if (!rbProjektNeuesProjekt->isEnabled() || !rbProjektProjektOeffnen->isEnabled())

@@ -51,6 +51,9 @@ public:
 
     // Leave check of the first page: chooses or creates the project.
     bool ProjektLeaveCheck();
+    // Chooses the listed project name on the first page for opening (a project folder the
+    // creator was started with); any other name changes nothing.
+    void PreselectProject(const QString &name);
 
     // The series editor, made once at the start of the program and reused.
     TfrmSerie *frmSerie = nullptr;

@@ -28,6 +28,14 @@ bool canWriteInto(const QString &folder)
     return access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+bool isBelowUsr(const QString &folder)
+{
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/"));
+}
+
 } // namespace
 
 QString viewerProgramPath(const QString &appFolder)
@@ -40,7 +48,8 @@ QString chooseProjectsFolder(const QString &appFolder, const QString &documentsF
     const QString beside = withSlash(appFolder) + QStringLiteral("Projects/");
     // Without the trailing '/': a file of that name would not exist with it.
     const QFileInfo info(beside.chopped(1));
-    if (info.isDir() ? canWriteInto(beside) : (!info.exists() && canWriteInto(appFolder)))
+    const bool writable = info.isDir() ? canWriteInto(beside) : (!info.exists() && canWriteInto(appFolder));
+    if (writable && !isBelowUsr(appFolder))
         return beside;
     return withSlash(documentsFolder) + QStringLiteral("Lumerando Projects/");
 }
@@ -93,6 +102,26 @@ QString projectFolderFor(const QString &projectsFolder, const QString &name)
         }
     }
     return store + name + QLatin1Char('/');
+}
+
+QString projectInStore(const QString &projectsFolder, const QString &folder)
+{
+    const QFileInfo given(folder);
+    if (folder.isEmpty() || !given.isDir())
+        return {};
+    const QStringList projects = listProjects(projectsFolder);
+    const QFileInfo store(projectsFolder);
+    // As written (a project reached through a link in the store is that project), then as
+    // it resolves (a link elsewhere that leads into the store).
+    for (const QString &path : {QDir::cleanPath(given.absoluteFilePath()), given.canonicalFilePath()}) {
+        const QFileInfo candidate(path);
+        const QString parent = candidate.absolutePath();
+        if (parent != QDir::cleanPath(store.absoluteFilePath()) && parent != store.canonicalFilePath())
+            continue;
+        if (projects.contains(candidate.fileName()))
+            return candidate.fileName();
+    }
+    return {};
 }
 
 bool folderIsEmpty(const QString &folder)

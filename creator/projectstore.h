@@ -12,7 +12,8 @@ namespace lum {
 QString viewerProgramPath(const QString &appFolder);
 
 // Where the projects are kept: "Projects" beside the program when that folder can be
-// written, or can be made there; otherwise (an installation the user cannot write to)
+// written, or can be made there, and the program is not installed below /usr (which holds
+// only what the package manager put there, whoever may write to it); otherwise
 // "Lumerando Projects" in documentsFolder. The folder need not exist yet.
 QString chooseProjectsFolder(const QString &appFolder, const QString &documentsFolder);
 
@@ -37,6 +38,10 @@ ProjectNameProblem checkProjectName(const QString &name, const QStringList &list
 // in letter case is taken over (on the Windows system the project goes to, both names are
 // one folder). With trailing '/'.
 QString projectFolderFor(const QString &projectsFolder, const QString &name);
+
+// The name of the listed project of the store that folder is (also through a link, or
+// with a trailing '/'); empty when folder is none of them.
+QString projectInStore(const QString &projectsFolder, const QString &folder);
 
 // True when the folder holds no entry at all (hidden ones count as entries).
 bool folderIsEmpty(const QString &folder);

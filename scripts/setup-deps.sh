@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the suite needs on Debian 12.
-# Usage: scripts/setup-deps.sh [build|test]   (test adds the tools the tests use)
+# Usage: scripts/setup-deps.sh [build|test|package]   (test adds the tools the tests use,
+# package the tools that make and check the Debian package; the tests check it too)
 set -euo pipefail
 
 build_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins xdg-utils qt6-translations-l10n
   libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf libisofs-dev
+  librsvg2-bin
 )
+package_pkgs=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 test_pkgs=(
   xvfb x11-utils xdotool xauth adwaita-icon-theme
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
@@ -16,7 +19,8 @@ test_pkgs=(
 )
 
 pkgs=("${build_pkgs[@]}")
-[ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}")
+[ "${1:-build}" = test ] && pkgs+=("${test_pkgs[@]}" "${package_pkgs[@]}")
+[ "${1:-build}" = package ] && pkgs+=("${package_pkgs[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do

@@ -74,6 +74,8 @@ int runViewer(int argc, char **argv)
     ViewerApplication app(argc, argv);
     // The name only, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("Lumerando"));
+    // The desktop entry's id, where the suite is installed: task bars show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.varenta.Lumerando"));
     useGermanLocale();
     earlyScreen.reset();
     traceStart("application object");

@@ -42,6 +42,7 @@ private slots:
     void longNames();
     void storeFolderTakenOver();
     void existingProjectOpened();
+    void projectPreselected();
     void unreadableProjectKeepsFirstPage();
     void captionsAndButtonsOnEveryPage();
     void tabsAskBeforeSwitching();
@@ -277,6 +278,25 @@ void tst_FrmMain::existingProjectOpened()
     QVERIFY(w.SaveSettings());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+// A project folder the creator is started with is chosen for opening; Weiter opens it.
+void tst_FrmMain::projectPreselected()
+{
+    addProject(QStringLiteral("Aaa"));
+    addProject(QStringLiteral("Reise"));
+    TfrmMain &w = wizard();
+    w.PreselectProject(QStringLiteral("Unbekannt"));
+    QVERIFY(w.rbProjektNeuesProjekt->isChecked());
+    QVERIFY(w.edtProjektProjektName->isEnabled());
+    w.PreselectProject(QStringLiteral("Reise"));
+    QVERIFY(w.rbProjektProjektOeffnen->isChecked());
+    QVERIFY(!w.edtProjektProjektName->isEnabled());
+    QCOMPARE(w.icProjektProjektAuswaehlen->currentText(), QStringLiteral("Reise"));
+    w.btnWeiter->click();
+    QVERIFY(m_boxes.isEmpty());
+    QCOMPARE(Globals.ProjectName, QStringLiteral("Reise"));
+    QVERIFY(w.ProjectChosen());
 }
 
 void tst_FrmMain::unreadableProjectKeepsFirstPage()

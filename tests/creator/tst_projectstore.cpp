@@ -31,6 +31,9 @@ private slots:
     void missingStoreHasNoProjects();
     void storeBesideProgram();
     void storeWhereProgramCannotWrite();
+    void installedProgramKeepsStoreOutOfUsr();
+    void projectFromFolder_data();
+    void projectFromFolder();
     void projectNames_data();
     void projectNames();
     void folderTakenOverWhatEverItsCase();
@@ -105,6 +108,56 @@ void tst_ProjectStore::storeWhereProgramCannotWrite()
                                   portable + QStringLiteral("Projects/")}));
     QVERIFY(QFile::setPermissions(app, readOnly | QFile::WriteOwner));
     QVERIFY(QFile::setPermissions(appWithStore + QStringLiteral("Projects"), readOnly | QFile::WriteOwner));
+}
+
+// An installed creator lies below /usr; a package's folders are no place for user data even
+// where the user (root) may write. The fault shows when the tests run as root.
+void tst_ProjectStore::installedProgramKeepsStoreOutOfUsr()
+{
+    QTemporaryDir dir;
+    const QString docs = dir.filePath(QStringLiteral("docs/"));
+    QCOMPARE(chooseProjectsFolder(QStringLiteral("/usr/lib/"), docs), docs + QStringLiteral("Lumerando Projects/"));
+    QVERIFY(QFile::link(QStringLiteral("/usr/lib"), dir.filePath(QStringLiteral("link"))));
+    QCOMPARE(chooseProjectsFolder(dir.filePath(QStringLiteral("link")), docs), docs + QStringLiteral("Lumerando Projects/"));
+    // Only the real /usr counts, not a folder of that name elsewhere.
+    const QString own = dir.filePath(QStringLiteral("usr/lib/"));
+    QVERIFY(QDir().mkpath(own));
+    QCOMPARE(chooseProjectsFolder(own, docs), own + QStringLiteral("Projects/"));
+}
+
+void tst_ProjectStore::projectFromFolder_data()
+{
+    QTest::addColumn<QString>("folder");  // relative to the temporary folder
+    QTest::addColumn<QString>("project");
+    QTest::newRow("listed project") << "Projects/Reise" << "Reise";
+    QTest::newRow("trailing slash") << "Projects/Reise/" << "Reise";
+    QTest::newRow("dot segments") << "Projects/Reise/../Reise" << "Reise";
+    QTest::newRow("link to the project") << "zur Reise" << "Reise";
+    QTest::newRow("link in the store to elsewhere") << "Projects/Verweis" << "Verweis";
+    QTest::newRow("letter case differs") << "Projects/reise" << "";
+    QTest::newRow("folder without Lumerando.dat") << "Projects/Ohne Datei" << "";
+    QTest::newRow("hidden project") << "Projects/.versteckt" << "";
+    QTest::newRow("folder inside a project") << "Projects/Reise/Bilder" << "";
+    QTest::newRow("project outside the store") << "Anderswo/Reise" << "";
+    QTest::newRow("the store itself") << "Projects" << "";
+    QTest::newRow("missing folder") << "Projects/Fehlt" << "";
+    QTest::newRow("the file inside") << "Projects/Reise/Lumerando.dat" << "";
+}
+
+void tst_ProjectStore::projectFromFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, project);
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("Projects/"));
+    QVERIFY(makeProject(store, QStringLiteral("Reise")));
+    QVERIFY(QDir(store).mkpath(QStringLiteral("Reise/Bilder")));
+    QVERIFY(makeProject(store, QStringLiteral("Ohne Datei"), false));
+    QVERIFY(makeProject(store, QStringLiteral(".versteckt")));
+    QVERIFY(makeProject(dir.filePath(QStringLiteral("Anderswo")), QStringLiteral("Reise")));
+    QVERIFY(QFile::link(store + QStringLiteral("Reise"), dir.filePath(QStringLiteral("zur Reise"))));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("Anderswo/Reise")), store + QStringLiteral("Verweis")));
+    QCOMPARE(projectInStore(store, dir.filePath(folder)), project);
 }
 
 void tst_ProjectStore::projectNames_data()
