@@ -14,36 +14,17 @@ creator=$(realpath "$1")
 out=$(realpath -m "$2")
 screen_w=1280
 screen_h=1024
+log="$out/creator.log"
+what="the creator"
+source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
 home="$out/home"
 upper="$home/Bilder"
 series="$home/Serie"
-log="$out/creator.log"
 
-step() { echo "== $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
-  [ -s "$log" ] && { echo "--- creator output:" >&2; cat "$log" >&2; }
-  exit 1
-}
-
-xvfb_pid= app_pid= runtime_dir=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-for tool in Xvfb xdotool import compare convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_tools Xvfb xdotool import compare convert
 
 step "folders"
 mkdir -p "$upper" "$series" || fail "cannot make the folders"
@@ -53,43 +34,16 @@ convert -size 800x600 xc:'#c03030' "$upper/bild1.jpg" &&
 touch -d '2020-05-01 12:00' "$upper/bild1.jpg"
 sum_before=$(md5sum <"$upper/bild1.jpg")
 
-step "X server"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$out/xvfb.log")"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "X server $DISPLAY does not answer"
+start_xvfb "${screen_w}x${screen_h}"
 
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the creator ended early"
-    sleep 0.1
-  done
-  return 1
-}
-shot() { import -window root "$out/$1.png" 2>/dev/null || fail "screenshot $1 failed"; echo "screenshot $out/$1.png"; }
 # Pixels that differ between two screenshots inside a rectangle of the window (w h x y).
-region_diff() {
-  compare -metric AE -crop "$3x$4+$((win_x + $5))+$((win_y + $6))" "$out/$1.png" "$out/$2.png" null: 2>&1 |
-    awk '{ printf "%d", $1 }'
-}
+region_diff() { diff_pixels "$1" "$2" "$3x$4+$((win_x + $5))+$((win_y + $6))"; }
 window_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_id)" ]; }
 arrived() { [ -f "$series/bild1.jpg" ] && [ ! -e "$upper/bild1.jpg" ]; }
 
 step "start"
-runtime_dir=$(mktemp -d)
+make_runtime_dir
 env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb \
   "$creator" --dateien "$series" "$upper" >"$log" 2>&1 &
 app_pid=$!
@@ -136,11 +90,5 @@ lower=$(region_diff 1-opened 3-dropped 650 60 10 305)
 step "Escape closes"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
-end=$((SECONDS + 10))
-while kill -0 "$app_pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Escape did not close the file manager"
-wait "$app_pid"
-code=$?
-app_pid=
-[ "$code" -eq 0 ] || fail "the creator ended with exit code $code"
+expect_exit 10 "Escape did not close the file manager"
 echo "PASS"
