@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <QUrl>
 
+#include "cover/batchprint.h"
+#include "cover/coverhooks.h"
 #include "cover/Unit1.h"
 #include "cover/systemprinters.h"
 #include "platform/guardedapp.h"
@@ -73,6 +75,13 @@ QStringList pictureArguments(const QStringList &arguments)
 
 int runCover(int argc, char **argv)
 {
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    // Printing from the command line needs no window and no single instance.
+    if (isBatchCommand(rawArguments))
+        return batchPrintMain(argc, argv);
+
     GuardedApplication app(argc, argv);
     app.setReport([](const QString &message) {
         showError(message);
@@ -88,6 +97,7 @@ int runCover(int argc, char **argv)
     if (instance.claim(encodeFiles(pictureArguments(arguments))) == SingleInstance::Role::Handed)
         return 0;
 
+    installCoverHooks();
     CoverSession session;
     SystemPrinters printers;
     TEtuiMain window(session, &printers, arguments);

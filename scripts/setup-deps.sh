@@ -8,7 +8,7 @@ build_pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins xdg-utils qt6-translations-l10n
   libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf libisofs-dev
-  librsvg2-bin
+  librsvg2-bin libcups2-dev
 )
 package_pkgs=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 test_pkgs=(
@@ -16,6 +16,7 @@ test_pkgs=(
   imagemagick graphicsmagick netpbm libtiff-tools ghostscript
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap xorriso
   fuse3 libfuse3-dev
+  cups-daemon cups-client cups-filters poppler-utils
 )
 
 pkgs=("${build_pkgs[@]}")

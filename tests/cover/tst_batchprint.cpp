@@ -1,0 +1,138 @@
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include "cover/batchprint.h"
+
+using namespace lum;
+
+class tst_BatchPrint : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void printsIntoAPdfAndCounts();
+    void failures_data();
+    void failures();
+};
+
+void tst_BatchPrint::parse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("summary");   // test|layout|printer|output|pictures, or the message
+
+    QTest::newRow("stored layout and printer") << QStringList{"--print", "a.jpg", "b.jpg"} << true << "0|-|||a.jpg,b.jpg";
+    QTest::newRow("test print of a layout") << QStringList{"--test", "--print", "--layout", "DVD"} << true << "1|3|||";
+    QTest::newRow("printer by name") << QStringList{"--print", "--printer", "Büro 2", "x.png"} << true << "0|-|Büro 2||x.png";
+    QTest::newRow("into a PDF") << QStringList{"--print", "--output", "o.pdf", "--layout", "cd"} << true << "0|2||o.pdf|";
+    QTest::newRow("file names after --") << QStringList{"--print", "--", "--test"} << true << "0|-|||--test";
+    QTest::newRow("without --print")
+        << QStringList{"a.jpg"} << false << "Zum Drucken ohne Fenster fehlt --print.";
+    QTest::newRow("unknown option")
+        << QStringList{"--print", "--farbe"} << false << "Unbekannte Option \"--farbe\".";
+    QTest::newRow("unknown layout")
+        << QStringList{"--print", "--layout", "a5"} << false
+        << "Unbekanntes Layout \"a5\" (möglich: frontback, double, cd, dvd, vhs).";
+    QTest::newRow("option without its value") << QStringList{"--print", "--printer"} << false << "Nach --printer fehlt die Angabe.";
+    QTest::newRow("printer and output together")
+        << QStringList{"--print", "--printer", "p", "--output", "o.pdf"} << false << "--printer und --output gehen nicht zusammen.";
+    QTest::newRow("three pictures")
+        << QStringList{"--print", "a", "b", "c"} << false << "Höchstens zwei Bilder: Vorderseite und Rückseite.";
+}
+
+void tst_BatchPrint::parse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, ok);
+    QFETCH(QString, summary);
+    QString error;
+    const auto o = parseBatchOptions(args, &error);
+    QCOMPARE(o.has_value(), ok);
+    if (!ok) {
+        QCOMPARE(error, summary);
+        return;
+    }
+    const QString got = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(int(o->test))
+                            .arg(o->layout ? QString::number(int(*o->layout)) : QStringLiteral("-"))
+                            .arg(o->printer, o->output, o->pictures.join(','));
+    QCOMPARE(got, summary);
+}
+
+void tst_BatchPrint::printsIntoAPdfAndCounts()
+{
+    QTemporaryDir dir;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QVERIFY(picture.save(dir.filePath("front.png")));
+    int counted = 0;
+    BatchEnvironment env;
+    env.load = [](BatchSettings *s, QString *) {
+        s->layout = CoverPage::CdLabels;
+        return true;
+    };
+    env.countPrint = [&](QString *) { return ++counted, true; };
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const QString pdf = dir.filePath("page.pdf");
+    QCOMPARE(runBatchPrint({"--print", "--output", pdf, dir.filePath("front.png")}, env, out, err), 0);
+    QCOMPARE(errText, QString());
+    QCOMPARE(counted, 1);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+
+    QCOMPARE(runBatchPrint({"--help"}, env, out, err), 0);
+    out.flush();
+    QVERIFY(outText.startsWith("Aufruf: Etuidruck --print"));
+    QCOMPARE(counted, 1);
+}
+
+void tst_BatchPrint::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("bad option, not counted") << QStringList{"--print", "-x"} << 2
+                                             << "Etuidruck: Unbekannte Option \"-x\". Hilfe mit: Etuidruck --help\n" << false;
+    QTest::newRow("missing picture, not counted") << QStringList{"--print", "@/nichts.jpg"} << 2
+                                                  << "Etuidruck: Das Bild \"@/nichts.jpg\" gibt es nicht.\n" << false;
+    QTest::newRow("not a picture") << QStringList{"--print", "@/text.jpg"} << 2
+                                   << "Etuidruck: \"@/text.jpg\" ist kein lesbares Bild.\n" << false;
+    QTest::newRow("unknown printer") << QStringList{"--print", "--printer", "kein Drucker"} << 2
+                                     << "Etuidruck: Den Drucker \"kein Drucker\" gibt es nicht.\n" << false;
+    QTest::newRow("unwritable PDF, counted as the window counts") << QStringList{"--print", "--output", "@/no/such/x.pdf"} << 1
+                                                                  << "Etuidruck: Die Datei \"@/no/such/x.pdf\" kann nicht geschrieben werden.\n" << true;
+}
+
+void tst_BatchPrint::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(bool, counted);
+    QTemporaryDir dir;
+    QFile text(dir.filePath("text.jpg"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("kein Bild");
+    text.close();
+    for (QString &a : args)
+        a.replace("@", dir.path());
+    message.replace("@", dir.path());
+    bool wasCounted = false;
+    BatchEnvironment env;
+    env.load = [](BatchSettings *, QString *) { return true; };
+    env.countPrint = [&](QString *) { return wasCounted = true; };
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    QCOMPARE(runBatchPrint(args, env, out, err), code);
+    err.flush();
+    QCOMPARE(errText, message);
+    QCOMPARE(wasCounted, counted);
+}
+
+QTEST_MAIN(tst_BatchPrint)
+#include "tst_batchprint.moc"
