@@ -63,14 +63,6 @@ QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *w
     return icon.isNull() ? w->style()->standardIcon(fallback) : icon;
 }
 
-QString withoutSlash(const QString &path)
-{
-    QString p = QDir::cleanPath(path);
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
-
 bool isInside(const QString &path, const QString &base)
 {
     return base == QLatin1String("/") ? path.startsWith(QLatin1Char('/'))
@@ -271,7 +263,7 @@ TfrmDateien::~TfrmDateien()
 
 void TfrmDateien::setSeriesFolder(const QString &folder, const QString &notation)
 {
-    m_seriesFolder = withoutSlash(folder);
+    m_seriesFolder = QDir::cleanPath(folder);
     lblOrdnerDarstellung->setText(notation);
     slAusgewaehlteDateien->setFolder(m_seriesFolder);
     updateStatus();
@@ -321,7 +313,7 @@ void TfrmDateien::FormClose()
 
 bool TfrmDateien::showFolder(const QString &folderIn)
 {
-    const QString folder = withoutSlash(folderIn);
+    const QString folder = QDir::cleanPath(folderIn);
     const QFileInfo fi(folder);
     if (!fi.isDir() || !fi.isReadable() || !fi.isExecutable()) {
         creatorError(QStringLiteral("Auf den Ordner \"%1\" kann nicht zugegriffen werden.").arg(folder));
@@ -336,7 +328,7 @@ bool TfrmDateien::showFolder(const QString &folderIn)
 void TfrmDateien::fillFolderCombo()
 {
     const QString current = slDateien->folder();
-    const QString home = withoutSlash(QDir::homePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
     struct Place {
         QString path;
         QString text;
@@ -348,7 +340,7 @@ void TfrmDateien::fillFolderCombo()
     for (const QStorageInfo &v : userVolumes()) {
         const QString name = v.displayName().isEmpty() ? v.rootPath() : v.displayName();
         const bool optical = QString::fromLocal8Bit(v.device()).contains(QLatin1String("/sr"));
-        bases << Place{withoutSlash(v.rootPath()), name,
+        bases << Place{QDir::cleanPath(v.rootPath()), name,
                        optical ? themed("media-optical", QStyle::SP_DriveCDIcon, this)
                                : themed("drive-removable-media", QStyle::SP_DriveHDIcon, this)};
     }
@@ -515,7 +507,7 @@ void TfrmDateien::startTransfer(TransferKind kind, const QStringList &sources, c
     QPointer<FolderView> into(list);
     connect(runner, &TransferRunner::finished, this, [this, runner, into, fromCut, target] {
         const TransferResult &r = runner->result();
-        if (into && withoutSlash(into->folder()) == withoutSlash(target)) {
+        if (into && QDir::cleanPath(into->folder()) == QDir::cleanPath(target)) {
             into->model()->refresh();
             into->selectNames(r.placed);
         }

@@ -11,17 +11,16 @@
 
 #include "platform/picture/codec.h"
 #include "platform/picture/codec_eps.h"
+#include "tests/support/testbytes.h"
 
 using namespace lum;
 using namespace lum::pic;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::PictureError)
 
 namespace {
 
-void put8(QByteArray &b, int v) { b.append(char(v & 0xff)); }
-void put16le(QByteArray &b, int v) { put8(b, v); put8(b, v >> 8); }
-void put32le(QByteArray &b, qint64 v) { put16le(b, int(v)); put16le(b, int(v >> 16)); }
 
 // ---------------------------------------------------------------- EPS fixtures
 

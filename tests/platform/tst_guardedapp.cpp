@@ -4,23 +4,10 @@
 #include <QTest>
 
 #include "platform/guardedapp.h"
+#include "tests/support/thrower.h"
 
 using namespace lum;
-
-namespace {
-
-class Thrower : public QObject {
-public:
-    std::function<void()> what;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            what();
-        return QObject::event(e);
-    }
-};
-
-} // namespace
+using lum::test::Thrower;
 
 class tst_GuardedApp : public QObject {
     Q_OBJECT

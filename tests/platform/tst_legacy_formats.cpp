@@ -11,9 +11,11 @@
 #include <QtTest>
 
 #include "platform/picture/codec.h"
+#include "tests/support/testbytes.h"
 
 using namespace lum;
 using namespace lum::pic;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::PictureError)
 
@@ -21,11 +23,6 @@ namespace {
 
 // ---------------------------------------------------------------- byte helpers
 
-void put8(QByteArray &b, int v) { b.append(char(v & 0xff)); }
-void put16le(QByteArray &b, int v) { put8(b, v); put8(b, v >> 8); }
-void put32le(QByteArray &b, qint64 v) { put16le(b, int(v)); put16le(b, int(v >> 16)); }
-void put16be(QByteArray &b, int v) { put8(b, v >> 8); put8(b, v); }
-void put32be(QByteArray &b, qint64 v) { put16be(b, int(v >> 16)); put16be(b, int(v)); }
 void set16be(QByteArray &b, int at, int v) { b[at] = char(v >> 8); b[at + 1] = char(v); }
 
 // A small picture with runs (for the run-length paths) and varying pixels (for literals).

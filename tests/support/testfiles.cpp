@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 
 namespace lum::test {
 
@@ -20,10 +21,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+void writeFileOrFail(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY2(writeFile(path, bytes), qPrintable(path));
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray readFileOrMissing(const QString &path)
+{
+    return QFile::exists(path) ? readFile(path) : QByteArray("<missing>");
 }
 
 QByteArray crlf(const char *text)

@@ -2,7 +2,8 @@
 
 // What the tests keep making: files with given bytes, folders of named entries, pictures of
 // one colour, INI text with Windows line ends, and checks that must run as an ordinary user.
-// Helpers report failure as false; tests wrap them in QVERIFY.
+// Helpers report failure as false; tests wrap them in QVERIFY (the ...OrFail ones do that
+// themselves).
 
 #include <functional>
 
@@ -16,8 +17,12 @@ namespace lum::test {
 
 // Writes bytes to path, making missing folders; replaces an existing file.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The same as a step of a test: a file that cannot be written fails the test, naming it.
+void writeFileOrFail(const QString &path, const QByteArray &bytes);
 // The file's bytes, empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// The file's bytes, "<missing>" when there is no such file, so that a comparison says so.
+QByteArray readFileOrMissing(const QString &path);
 
 // The text with every "\n" turned into CR LF, as Windows INI files end their lines.
 QByteArray crlf(const char *text);

@@ -5,23 +5,10 @@
 
 #include "platform/messagebox.h"
 #include "viewer/viewerapp.h"
+#include "tests/support/thrower.h"
 
 using namespace lum;
-
-namespace {
-
-class Thrower : public QObject {
-public:
-    std::function<void()> what;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            what();
-        return QObject::event(e);
-    }
-};
-
-} // namespace
+using lum::test::Thrower;
 
 class tst_ViewerApp : public QObject {
     Q_OBJECT
