@@ -3,9 +3,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QUrl>
 
 #include "cover/batchprint.h"
@@ -15,6 +12,7 @@
 #include "platform/guardedapp.h"
 #include "platform/messagebox.h"
 #include "platform/singleinstance.h"
+#include "platform/uilanguage.h"
 
 namespace lum {
 
@@ -27,17 +25,6 @@ void showError(const QString &text)
     r.text = text;
     r.icon = MsgIcon::Error;
     showMessage(r);
-}
-
-// Qt's own dialogs (file list, printer setup) in German, whatever the host's language, when
-// the translations are installed.
-void installGermanTranslations(QApplication &app)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
 }
 
 QByteArray encodeFiles(const QStringList &files)
@@ -90,7 +77,9 @@ int runCover(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Etuidruck"));
     QApplication::setOrganizationName(QStringLiteral("Tesmarin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tesmarin.Etuidruck"));
-    installGermanTranslations(app);
+    // Qt's own dialogs (file list, printer setup) in German, whatever the host's language.
+    useGermanLocale();
+    installQtGermanTexts();
 
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     SingleInstance instance(QStringLiteral("Etuidruck"));
