@@ -1,7 +1,6 @@
 #include "creator/creatorimages.h"
 
 #include <QApplication>
-#include <QStyle>
 
 namespace lum {
 
@@ -32,8 +31,13 @@ QIcon creatorImage(CreatorImage image)
         c = {"media-optical", QStyle::SP_DriveCDIcon};
         break;
     }
-    const QIcon themed = QIcon::fromTheme(QLatin1String(c.theme));
-    return themed.isNull() ? QApplication::style()->standardIcon(c.fallback) : themed;
+    return themedIcon(c.theme, c.fallback);
+}
+
+QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    const QIcon themed = QIcon::fromTheme(QLatin1String(name));
+    return themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed;
 }
 
 } // namespace lum

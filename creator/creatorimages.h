@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QStyle>
 
 namespace lum {
 
@@ -16,5 +17,8 @@ enum class CreatorImage {
 };
 
 QIcon creatorImage(CreatorImage image);
+
+// The desktop theme's icon of that name, else the style's standard icon.
+QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback);
 
 } // namespace lum

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/properties.h"
 #include "creator/seriescheck.h"
@@ -56,12 +57,6 @@ public:
         QStyledItemDelegate::paint(painter, o, index);
     }
 };
-
-QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *w)
-{
-    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    return icon.isNull() ? w->style()->standardIcon(fallback) : icon;
-}
 
 bool isInside(const QString &path, const QString &base)
 {
@@ -109,12 +104,12 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
     tbNachOben = new QToolButton(this);
     tbNachOben->setObjectName(QStringLiteral("tbNachOben"));
     tbNachOben->setToolTip(QStringLiteral("Eine Ebene nach oben"));
-    tbNachOben->setIcon(themed("go-up", QStyle::SP_FileDialogToParent, this));
+    tbNachOben->setIcon(themedIcon("go-up", QStyle::SP_FileDialogToParent));
     tbNachOben->setAutoRaise(true);
     tbAnsicht = new QToolButton(this);
     tbAnsicht->setObjectName(QStringLiteral("tbAnsicht"));
     tbAnsicht->setToolTip(QStringLiteral("Menü Ansicht"));
-    tbAnsicht->setIcon(themed("view-list-details", QStyle::SP_FileDialogDetailedView, this));
+    tbAnsicht->setIcon(themedIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
     tbAnsicht->setAutoRaise(true);
     tbAnsicht->setPopupMode(QToolButton::InstantPopup);
     pmAnsicht = new QMenu(this);
@@ -172,7 +167,7 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
 
     imHilfe = new QLabel(this);
     imHilfe->setObjectName(QStringLiteral("imHilfe"));
-    imHilfe->setPixmap(themed("dialog-information", QStyle::SP_MessageBoxInformation, this).pixmap(24, 24));
+    imHilfe->setPixmap(themedIcon("dialog-information", QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     lblHilfe01 = new QLabel(QStringLiteral("Verwenden Sie die aus dem Explorer bekannten Funktionen wie Drag&Drop, Kontextmenüs, etc., um dem unteren"), this);
     lblHilfe01->setObjectName(QStringLiteral("lblHilfe01"));
     lblHilfe01->setTextFormat(Qt::PlainText);
@@ -335,14 +330,14 @@ void TfrmDateien::fillFolderCombo()
         QIcon icon;
     };
     QList<Place> bases;
-    bases << Place{home, QStringLiteral("Persönlicher Ordner"), themed("user-home", QStyle::SP_DirHomeIcon, this)};
-    bases << Place{QStringLiteral("/"), QStringLiteral("Dateisystem"), themed("drive-harddisk", QStyle::SP_DriveHDIcon, this)};
+    bases << Place{home, QStringLiteral("Persönlicher Ordner"), themedIcon("user-home", QStyle::SP_DirHomeIcon)};
+    bases << Place{QStringLiteral("/"), QStringLiteral("Dateisystem"), themedIcon("drive-harddisk", QStyle::SP_DriveHDIcon)};
     for (const QStorageInfo &v : userVolumes()) {
         const QString name = v.displayName().isEmpty() ? v.rootPath() : v.displayName();
         const bool optical = QString::fromLocal8Bit(v.device()).contains(QLatin1String("/sr"));
         bases << Place{QDir::cleanPath(v.rootPath()), name,
-                       optical ? themed("media-optical", QStyle::SP_DriveCDIcon, this)
-                               : themed("drive-removable-media", QStyle::SP_DriveHDIcon, this)};
+                       optical ? themedIcon("media-optical", QStyle::SP_DriveCDIcon)
+                               : themedIcon("drive-removable-media", QStyle::SP_DriveHDIcon)};
     }
     // The chain of the current folder goes below the most specific place that holds it.
     int owner = -1;
@@ -354,7 +349,7 @@ void TfrmDateien::fillFolderCombo()
     const QSignalBlocker block(scOrdner);
     scOrdner->clear();
     int currentIndex = -1;
-    const QIcon folderIcon = themed("folder", QStyle::SP_DirIcon, this);
+    const QIcon folderIcon = themedIcon("folder", QStyle::SP_DirIcon);
     for (int i = 0; i < bases.size(); ++i) {
         const Place &b = bases.at(i);
         scOrdner->addItem(b.icon, b.text, b.path);
