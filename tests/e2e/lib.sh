@@ -119,27 +119,34 @@ bundle_onto_disc() { # disc viewer binary, runtime folder name, disc folder
   cp -a "$out/bundle/." "$3/" || fail "cannot copy the viewer folder onto the disc"
 }
 
-# Serves the disc folder read-only at the mount point through fusedisc (in fuse_pid); exits
-# 77 (skipped) where the machine offers no FUSE. cleanup_fusedisc ends it.
-fuse_pid= fuse_mnt=
-skip_without_fuse() {
+# A test of a disc served through FUSE: exits 77 (skipped) where the machine offers none;
+# otherwise empties the output folder and sets disc (the disc's folder) and mnt (where it is
+# mounted); what the mount leaves is ended with the script.
+fuse_pid= mnt=
+prepare_fuse_disc() {
   if [ "$(id -u)" -ne 0 ] || [ ! -c /dev/fuse ] || ! command -v fusermount3 >/dev/null; then
     echo "SKIP: needs root, /dev/fuse and fusermount3 to mount the disc"
     exit 77
   fi
+  mnt="$out/mnt"
+  disc="$out/disc"
+  cleanup_more() { cleanup_fusedisc; }
+  mountpoint -q "$mnt" 2>/dev/null && umount -l "$mnt"
+  rm -rf "$out"
+  mkdir -p "$out" "$mnt"
 }
-mount_fusedisc() { # fusedisc binary, disc folder, mount point, fusedisc options...
-  local fusedisc=$1 disc=$2 _
-  fuse_mnt=$3
-  shift 3
-  "$fusedisc" "$disc" "$fuse_mnt" -f "$@" >"$out/fusedisc.log" 2>&1 &
+# Serves the disc folder read-only at mnt through fusedisc (in fuse_pid).
+mount_fusedisc() { # fusedisc binary, fusedisc options...
+  local fusedisc=$1 _
+  shift
+  "$fusedisc" "$disc" "$mnt" -f "$@" >"$out/fusedisc.log" 2>&1 &
   fuse_pid=$!
-  for _ in $(seq 100); do mountpoint -q "$fuse_mnt" && break; sleep 0.1; done
-  mountpoint -q "$fuse_mnt" || { cat "$out/fusedisc.log"; echo "SKIP: FUSE mount refused here"; exit 77; }
+  for _ in $(seq 100); do mountpoint -q "$mnt" && break; sleep 0.1; done
+  mountpoint -q "$mnt" || { cat "$out/fusedisc.log"; echo "SKIP: FUSE mount refused here"; exit 77; }
 }
 cleanup_fusedisc() {
   # A viewer hanging on a medium that is gone does not answer TERM.
   [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
   [ -n "$fuse_pid" ] && kill "$fuse_pid" 2>/dev/null
-  [ -n "$fuse_mnt" ] && mountpoint -q "$fuse_mnt" 2>/dev/null && umount -l "$fuse_mnt" 2>/dev/null
+  [ -n "$mnt" ] && mountpoint -q "$mnt" 2>/dev/null && umount -l "$mnt" 2>/dev/null
 }

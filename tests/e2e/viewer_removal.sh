@@ -23,22 +23,14 @@ screen_h=1024
 log="$out/viewer.log"
 what="the viewer"
 source "$(dirname "$0")/lib.sh"
-skip_without_fuse
-
-mnt="$out/mnt"
-cleanup_more() { cleanup_fusedisc; }
-
-mountpoint -q "$mnt" 2>/dev/null && umount -l "$mnt"
-rm -rf "$out"
-mkdir -p "$out" "$mnt"
-disc="$out/disc"
+prepare_fuse_disc
 
 step "disc with the self-contained viewer"
 make_demo_disc "$makedemo" "$disc"
 bundle_onto_disc "$viewer" "$runtime" "$disc"
 
 step "FUSE mount"
-mount_fusedisc "$fusedisc" "$disc" "$mnt"
+mount_fusedisc "$fusedisc"
 # Nothing of the disc may come from the page cache: the viewer reads it as from a new medium.
 sync
 echo 1 >/proc/sys/vm/drop_caches 2>/dev/null || echo "(page cache not dropped: not permitted here)"

@@ -24,21 +24,13 @@ screen_h=1024
 log="$out/viewer.log"
 what="the viewer"
 source "$(dirname "$0")/lib.sh"
-skip_without_fuse
-
-mnt="$out/mnt"
-cleanup_more() { cleanup_fusedisc; }
-
-mountpoint -q "$mnt" 2>/dev/null && umount -l "$mnt"
-rm -rf "$out"
-mkdir -p "$out" "$mnt"
-disc="$out/disc"
+prepare_fuse_disc
 
 step "disc with the self-contained viewer, served with ${delay} ms a request"
 make_demo_disc "$makedemo" "$disc"
 sed -i 's/^Splashscreen=yes/Splashscreen=no/' "$disc/Lumerando.dat"
 bundle_onto_disc "$viewer" "$runtime" "$disc"
-mount_fusedisc "$fusedisc" "$disc" "$mnt" --delay-ms "$delay"
+mount_fusedisc "$fusedisc" --delay-ms "$delay"
 
 start_xvfb "${screen_w}x${screen_h}"
 

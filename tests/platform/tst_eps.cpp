@@ -12,6 +12,7 @@
 #include "platform/picture/codec.h"
 #include "platform/picture/codec_eps.h"
 #include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 using namespace lum::pic;
@@ -53,17 +54,6 @@ PictureResult decodeWithoutGhostscript(const QByteArray &data, QSize fit = QSize
     EpsOptions o;
     o.useGhostscript = false;
     return decodeEpsWith(Input{data, {}, fit}, o);
-}
-
-bool sameRgb(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
 }
 
 // Reads a file through GraphicsMagick or ImageMagick; null when neither can.
@@ -178,7 +168,7 @@ void TestEps::dosEpsWithTiff()
     const PictureResult r = decodeWithoutGhostscript(dosEps(eps("0 0 6 4", "0 0 moveto"), tiff));
     QVERIFY2(r.ok(), qPrintable(r.detail));
     QCOMPARE(r.format, PictureFormat::Eps);
-    QVERIFY(sameRgb(r.image, plain.image));
+    QVERIFY(samePixels(r.image, plain.image));
 
     // A preview stored coarser than the box still stands for the box's size.
     const PictureResult big = decodeWithoutGhostscript(dosEps(eps("0 0 12 8", "0 0 moveto"), tiff));

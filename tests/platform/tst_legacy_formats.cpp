@@ -12,6 +12,7 @@
 
 #include "platform/picture/codec.h"
 #include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 using namespace lum::pic;
@@ -249,17 +250,6 @@ PictureResult decode(int codec, const QByteArray &data, QSize fit = QSize(), con
     }
 }
 
-bool sameRgb(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
-}
-
 // Reads a file through GraphicsMagick or ImageMagick; null when neither can.
 QImage readIndependently(const QString &path)
 {
@@ -323,7 +313,7 @@ void TestLegacyFormats::rla()
     QVERIFY2(r.ok(), qPrintable(r.detail));
     QCOMPARE(r.format, PictureFormat::Rla);
     QCOMPARE(r.image.hasAlphaChannel(), matte);
-    QVERIFY(sameRgb(r.image.convertToFormat(QImage::Format_ARGB32), src));
+    QVERIFY(samePixels(r.image.convertToFormat(QImage::Format_ARGB32), src));
 }
 
 // Our writer and reader could share a misunderstanding (line order, run coding); an
@@ -340,7 +330,7 @@ void TestLegacyFormats::rlaMatchesOtherReader()
     const QImage theirs = readIndependently(path);
     if (theirs.isNull())
         QSKIP("no other RLA reader here");
-    QVERIFY(sameRgb(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
+    QVERIFY(samePixels(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
 }
 
 void TestLegacyFormats::rlaWrittenByOtherProgram_data()

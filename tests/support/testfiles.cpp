@@ -65,6 +65,17 @@ bool writePicture(const QString &path, QSize size, QColor colour)
     return QDir().mkpath(QFileInfo(path).path()) && img.save(path, suffix.isEmpty() ? "PNG" : suffix.constData());
 }
 
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
 bool asOrdinaryUser(const std::function<void()> &check)
 {
     if (geteuid() != 0) {

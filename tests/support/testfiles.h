@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,8 @@ bool makeEntries(const QString &folder, const QStringList &entries);
 
 // A picture of one colour, in the format the suffix names (PNG when it names none).
 bool writePicture(const QString &path, QSize size, QColor colour = Qt::darkCyan);
+// Whether both pictures have the same size and the same pixel values, read as QRgb.
+bool samePixels(const QImage &a, const QImage &b);
 
 // Runs check with the permissions of an ordinary user: as root (which reads every file,
 // and CI runs as root) with the effective user and group "nobody" for its duration,

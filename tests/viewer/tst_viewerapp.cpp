@@ -1,6 +1,3 @@
-#include <new>
-#include <stdexcept>
-
 #include <QTest>
 
 #include "platform/messagebox.h"
@@ -66,14 +63,7 @@ void tst_ViewerApp::outcomes()
             ++handled;
             return handler == 1;
         });
-    Thrower t;
-    t.what = [kind] {
-        if (kind == 0)
-            throw std::bad_alloc();
-        if (kind == 1)
-            throw std::runtime_error("Lesefehler 42");
-        throw 42;
-    };
+    Thrower t(test::throwing(kind));
     QEvent e(QEvent::User);
     // Through the application's notify, as an event handler's exception would come.
     QCoreApplication::sendEvent(&t, &e);
