@@ -90,6 +90,12 @@ FileReadError RegularFile::open(const QString &path, QString *detail)
     return FileReadError::None;
 }
 
+void RegularFile::willNeed() const
+{
+    if (m_fd >= 0)
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_WILLNEED);
+}
+
 FileReadError RegularFile::readInto(QByteArray &data, qint64 maxTotal, bool wholeFile,
                                     const std::atomic<bool> *cancel, QString *detail)
 {

@@ -49,6 +49,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // The size the file had when it was opened.
     qint64 size() const { return m_size; }
+    // Asks the system to read the whole file ahead (on a disc the seek and the read are the
+    // slow part, and they can run while the caller does other work).
+    void willNeed() const;
 
     // Appends to data what the file holds from its current position, until data holds
     // maxTotal bytes or the file ends. With wholeFile, a file that holds more than maxTotal

@@ -109,6 +109,10 @@ packages_after=$(in_root dpkg-query -W -f='${Package}\n' | wc -l)
 in_root dpkg-query -W -f='${Status}\n' lumerando | grep -q 'install ok installed' || fail "lumerando is not installed"
 in_root dpkg -L lumerando >"$out/files.txt"
 echo "installed: lumerando $(in_root dpkg-query -W -f='${Version}' lumerando) and $((packages_after - packages_before - 1)) packages it depends on"
+# Qt's German texts: the installed programs take the system's, the viewer brings its own.
+for qm in usr/share/qt6/translations/qtbase_de.qm usr/lib/lumerando/*/translations/qtbase_de.qm; do
+  compgen -G "$root/$qm" >/dev/null || fail "no /$qm"
+done
 
 # ------------------------------------------------------------------ the programs
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
@@ -122,10 +126,12 @@ done
 [ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
-# The desktop's opener, replaced by one that notes what it was asked to open.
+# The desktop's opener, replaced by one that notes what it was asked to open, and its
+# association table, which knows an application for everything.
 mkdir -p "$root/usr/local/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>/tmp/opened\n' >"$root/usr/local/bin/xdg-open"
-chmod 755 "$root/usr/local/bin/xdg-open"
+printf '#!/bin/sh\necho browser.desktop\n' >"$root/usr/local/bin/xdg-mime"
+chmod 755 "$root/usr/local/bin/xdg-open" "$root/usr/local/bin/xdg-mime"
 touch "$out/stamp"
 sleep 1
 
@@ -172,18 +178,15 @@ stop
 echo "creator's project store: /root/Documents/Lumerando Projects"
 
 start cover '^Etuidruck von Tesmarin' /usr/bin/Etuidruck
-if grep -q '/Help/Help.htm$' "$out/files.txt"; then
-  # Hilfe > Hilfe hands the help page to the desktop's opener.
-  xdotool key --window "$active_window" alt+i
-  sleep 0.5
-  xdotool key h
-  for _ in $(seq 20); do [ -s "$root/tmp/opened" ] && break; sleep 0.25; done
-  help=$(head -n1 "$root/tmp/opened" 2>/dev/null || true)
-  [ -n "$help" ] && [ -f "$root$help" ] || fail "the cover designer opened no help page it has (asked for: '${help}')"
-  echo "cover designer's help page: $help"
-else
-  echo "the package has no help page for the cover designer"
-fi
+# Hilfe > Hilfe hands the help page to the desktop's opener.
+xdotool windowfocus --sync "$active_window" 2>/dev/null || true
+xdotool key alt+i
+sleep 0.5
+xdotool key h
+for _ in $(seq 20); do [ -s "$root/tmp/opened" ] && break; sleep 0.25; done
+help=$(head -n1 "$root/tmp/opened" 2>/dev/null || true)
+[ -n "$help" ] && [ -f "$root$help" ] || fail "the cover designer opened no help page it has (asked for: '${help}')"
+echo "cover designer's help page: $help"
 stop
 
 # The viewer as the creator puts it into a project: the program and what lies beside it.
@@ -196,7 +199,7 @@ centre=$(convert "$out/viewer.png" -crop 1x1+960+600 -format '%[fx:int(255*r+255
 [ "${centre:-0}" -gt 30 ] || fail "the viewer shows no picture; see $out/viewer.png"
 stop
 
-rm -f "$root/usr/local/bin/xdg-open"
+rm -f "$root/usr/local/bin/xdg-open" "$root/usr/local/bin/xdg-mime"
 written=$(cd "$root" && find usr -newer "$out/stamp" \( -type f -o -type l \) 2>/dev/null)
 [ -z "$written" ] || fail "written below /usr at run time: $written"
 echo "nothing written below /usr while the programs ran"

@@ -1,8 +1,10 @@
 #include "viewer/dialogs.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 
+#include "platform/screen.h"
 #include "viewer/lmGlobal.h"
 #include "viewer/lmInfo.h"
 #include "viewer/lmOeffnen.h"
@@ -62,13 +64,17 @@ bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
     if (!w.userinfo) {
         const QString picture = config.InformationImage.isEmpty() ? QString() : viewerFile(config, config.InformationImage);
         const QString text = config.Textfile.isEmpty() ? QString() : viewerFile(config, config.Textfile);
-        w.userinfo = new TfrmUserinfo(config.Title, picture, text, mainWindow, w.factor);
+        // The logo is the picture in its own size, but never larger than the screen.
+        const QSize logoArea = config.Splashscreen ? screenSize() - QSize(2, 2) : QSize();
+        w.userinfo = new TfrmUserinfo(config.Title, picture, text, mainWindow, w.factor, logoArea);
     }
     if (!w.userinfo->pictureLoaded() || !config.Splashscreen)
         return false;
     if (!w.splash)
-        w.splash = new TfrmSplashscreen(w.userinfo->picture(), config.Title, config.splashscreenSeconds(), mainWindow);
+        w.splash = new TfrmSplashscreen(w.userinfo->takeLogo(), config.Title, config.splashscreenSeconds(), mainWindow);
     runDialog(*w.splash);
+    // Shown once: the window stays for the run, its picture need not.
+    w.splash->imBild->clear();
     return true;
 }
 

@@ -2,11 +2,9 @@
 
 #include <exception>
 
-#include <fcntl.h>
-
-#include <QFile>
 #include <QFileInfo>
 
+#include "platform/fileread.h"
 #include "platform/winpath.h"
 #include "viewer/filelist.h"
 #include "viewer/lmGlobal.h"
@@ -122,11 +120,10 @@ void FirstPicture::work(const QString &programFolder, QSize areaGuess)
     // Ask for the whole file now: on a disc the seek and the read are the slow part, and
     // they can run while nothing here needs the data yet.
     QByteArray head;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        posix_fadvise(file.handle(), 0, 0, POSIX_FADV_WILLNEED);
-        head = file.read(kHeadBytes);
-        file.close();
+    RegularFile file;
+    if (file.open(path) == FileReadError::None) {
+        file.willNeed();
+        file.readInto(head, kHeadBytes, false);
     }
     const bool decodeOnGuess = areaGuess.isValid() && !areaGuess.isEmpty()
         && recognisePicture(head, QFileInfo(path).suffix()) == PictureFormat::Jpeg;

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <exception>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
 
 #include "common/messages.h"
 #include "common/strings.h"
+#include "platform/fileread.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/winpath.h"
@@ -87,19 +89,28 @@ QIcon programIcon(const ViewerConfig &config, const QIcon &current)
 {
     if (config.Icon.isEmpty())
         return current;
-    const QString path = viewerFile(config, config.Icon);
-    if (!QFileInfo(path).isFile())
+    const FileRead file = readRegularFile(viewerFile(config, config.Icon), kMaxIconFileBytes);
+    if (!file.ok())
         return current;
 
-    // An icon file holds several sizes; keep them all so each place picks its own.
+    // An icon file holds several sizes; keep them all so each place picks its own. Sizes
+    // beyond any icon's are not decoded at all: a small file can claim a huge picture.
+    QBuffer buffer;
+    buffer.setData(file.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     QIcon icon;
-    QImageReader reader(path);
-    do {
-        const QImage image = reader.read();
-        if (image.isNull())
+    for (int n = 0; n < kMaxIconImages; ++n) {
+        const QSize size = reader.size();
+        if (size.isValid() && size.width() <= kMaxIconSide && size.height() <= kMaxIconSide) {
+            const QImage image = reader.read();
+            if (image.isNull())
+                break;
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        if (!reader.jumpToNextImage())
             break;
-        icon.addPixmap(QPixmap::fromImage(image));
-    } while (reader.jumpToNextImage());
+    }
     return icon.isNull() ? current : icon;
 }
 

@@ -56,8 +56,14 @@ std::shared_future<ProjectFileRead> readConfigWhenAsked(const QString &programFo
 // below the viewer folder, matching names without regard to case as Windows does.
 QString viewerFile(const ViewerConfig &config, const QString &storedPath);
 
-// The program icon to use: the configured Icon when it names a loadable file, otherwise
-// current, unchanged.
+// What a disc's program icon may be: a file of at most kMaxIconFileBytes, of which the
+// first kMaxIconImages pictures count, each at most kMaxIconSide pixels wide and high.
+constexpr qint64 kMaxIconFileBytes = 4 * 1024 * 1024;
+constexpr int kMaxIconImages = 64;
+constexpr int kMaxIconSide = 1024;
+
+// The program icon to use: the configured Icon when it names a regular file within the
+// bounds above that holds at least one loadable picture, otherwise current, unchanged.
 QIcon programIcon(const ViewerConfig &config, const QIcon &current);
 
 // Plays the start sound, if there is one; returns at once.

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/messages.h"
-#include "viewer/mailto.h"
+#include "common/weblinks.h"
 
 namespace lum {
 

@@ -32,7 +32,7 @@
 #include "viewer/fit.h"
 #include "viewer/icons.h"
 #include "viewer/lmGlobal.h"
-#include "viewer/mailto.h"
+#include "common/weblinks.h"
 #include "viewer/picturearea.h"
 #include "viewer/titlebar.h"
 #include "viewer/starttrace.h"
@@ -1182,7 +1182,12 @@ void TfrmMain::OpenHomepage()
     if (!m_config.HomepageShow)
         return;
     setBusyCursor(BusyKind::ArrowHourglass);
-    shellOpenOrReport(m_config.HomepageAddress);
+    // Web addresses only: anything else on a disc (a local file, a script, a share, a
+    // custom scheme) is reported as the shell reports a target it cannot find.
+    if (const std::optional<QString> target = homepageTarget(m_config.HomepageAddress))
+        shellOpenOrReport(*target);
+    else
+        shellLaunchMessage(2);
 }
 
 void TfrmMain::tbEMailClick()

@@ -1,7 +1,7 @@
 #include "viewer/lmUserinfo.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -12,50 +12,83 @@
 #include <QVBoxLayout>
 
 #include "platform/codepage.h"
+#include "platform/fileread.h"
 #include "platform/picture.h"
 
 namespace lum {
 
-QImage loadInformationPicture(const QString &path)
+QImage loadInformationPicture(const QString &path, QSize fitInto)
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir() || info.size() <= 0)
-        return {};
-    PictureResult r = readPicture(path);
+    PictureReadOptions options;
+    options.maxFileBytes = kMaxInformationPictureBytes;
+    const PictureResult r = readPicture(path, fitInto, options);
     return r.ok() ? r.image : QImage();
 }
 
 QString decodeInformationText(const QByteArray &bytes)
 {
     QByteArrayView view(bytes);
-    const bool bom = view.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        view = view.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return text;
-    // A mark followed by broken UTF-8 is still not Windows-1252 text with "ï»¿" in front.
-    return bom ? text : decodeCp1252(bytes);
+    QString text;
+    if (view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(view.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16.decode(view.sliced(2));
+    } else {
+        const bool bom = view.startsWith("\xEF\xBB\xBF");
+        if (bom)
+            view = view.sliced(3);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(view);
+        // A mark followed by broken UTF-8 is still not Windows-1252 text with "ï»¿" in front.
+        if (utf8.hasError() && !bom)
+            text = decodeCp1252(bytes);
+    }
+    // A Windows text field ends its text at a NUL. Control characters would each be laid out
+    // as a glyph of their own, and a long run of them costs the text layout seconds.
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 std::optional<QString> loadInformationText(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead file = readRegularFile(path, kMaxInformationTextBytes);
+    if (!file.ok())
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decodeInformationText(bytes);
+    return decodeInformationText(file.data);
 }
 
+namespace {
+
+// A word longer than this has no place to break in the frame: such text is broken anywhere,
+// since the layout's search for word boundaries grows with the square of a word's length.
+constexpr qsizetype kLongestWord = 256;
+
+bool hasLongWord(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWord)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TfrmUserinfo::TfrmUserinfo(const QString &title, const QString &picturePath, const QString &textPath,
-                           QWidget *parent, double screenFactor)
+                           QWidget *parent, double screenFactor, QSize logoArea)
     : ViewerDialog(parent, screenFactor)
 {
     setTitle(QStringLiteral("Informationen"));
@@ -88,20 +121,32 @@ TfrmUserinfo::TfrmUserinfo(const QString &title, const QString &picturePath, con
 
     connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_picture = loadInformationPicture(picturePath);
-    if (m_picture.isNull()) {
+    // One decode for both windows: at the logo's size when there is a logo, the frame's
+    // otherwise.
+    const bool logo = logoArea.isValid() && !logoArea.isEmpty();
+    QImage picture = loadInformationPicture(picturePath, logo ? logoArea : kInformationFrame);
+    m_loaded = !picture.isNull();
+    if (!m_loaded) {
         imBild->setText(title);
     } else {
-        QImage shown = m_picture;
-        if (shown.width() > kInformationFrame.width() || shown.height() > kInformationFrame.height())
-            shown = shown.scaled(kInformationFrame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        imBild->setPixmap(QPixmap::fromImage(shown));
+        if (logo)
+            m_logo = picture;
+        if (picture.width() > kInformationFrame.width() || picture.height() > kInformationFrame.height())
+            picture = picture.scaled(kInformationFrame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        imBild->setPixmap(QPixmap::fromImage(picture));
     }
     const std::optional<QString> text = loadInformationText(textPath);
+    if (text && hasLongWord(*text))
+        moText->setWordWrapMode(QTextOption::WrapAnywhere);
     moText->setPlainText(text ? *text : title);
     moText->moveCursor(QTextCursor::Start);
 
     setContentSize(layout->sizeHint());
+}
+
+QImage TfrmUserinfo::takeLogo()
+{
+    return std::exchange(m_logo, QImage());
 }
 
 } // namespace lum

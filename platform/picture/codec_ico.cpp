@@ -1,5 +1,7 @@
 #include "platform/picture/codec.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -54,15 +56,15 @@ bool readEntries(QByteArrayView data, QList<Entry> *out, qint64 fileSize = -1)
             return false;
         if (qint64(offset) + qint64(size) > fileSize)
             return false;
-        if (qint64(offset) + qint64(size) > data.size()) {
-            if (out)
-                return false;  // decoding needs the whole file
+        // The picture's own header (the first 40 bytes) is what is checked; in a head it may
+        // be all there is of the picture, or nothing.
+        const qint64 visible = std::min<qint64>(size, std::max<qint64>(0, data.size() - qint64(offset)));
+        if (visible < 40)
             continue;
-        }
         ++checked;
         e.offset = qsizetype(offset);
         e.size = qsizetype(size);
-        const QByteArrayView img = data.sliced(e.offset, e.size);
+        const QByteArrayView img = data.sliced(e.offset, qsizetype(visible));
         ByteReader ir(img);
         if (img.size() >= 24 && img.first(8) == QByteArrayView(kPngMagic, 8)) {
             ir.seek(16);

@@ -25,6 +25,22 @@ void tst_Masks::viewerPatterns_data()
     QTest::newRow("several") << "*.jpg;*.jpeg;*.png" << QStringList{"*.jpg", "*.jpeg", "*.png"};
     QTest::newRow("blank after ';' stays") << "*.jpg; *.png" << QStringList{"*.jpg", " *.png"};
     QTest::newRow("trailing ';' gives an empty piece") << "*.jpg;" << QStringList{"*.jpg", ""};
+    QTest::newRow("repeated pattern taken once") << "*.jpg;*.png;*.jpg" << QStringList{"*.jpg", "*.png"};
+    QTest::newRow("patterns differing in case taken once") << "*.jpg;*.JPG;*.Jpg" << QStringList{"*.jpg"};
+    // A mask made to be matched against every name of a disc many times over is cut short.
+    QString million = QStringLiteral("*");
+    million += QStringLiteral(";*").repeated(999'999);
+    QTest::newRow("a million patterns, all the same") << million << QStringList{"*"};
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QStringLiteral("*.e%1").arg(i);
+    QTest::newRow("only the first 256 patterns count") << many.join(';') << many.mid(0, int(kMaxMaskPatterns));
+    const QString longPattern = QStringLiteral("a").repeated(kMaxMaskLength);
+    QTest::newRow("a pattern reaching beyond the length bound is left out")
+        << QStringLiteral("*.jpg;") + longPattern << QStringList{"*.jpg"};
+    QTest::newRow("a pattern ending at the bound counts")
+        << longPattern.first(kMaxMaskLength - 6) + QStringLiteral(";*.png")
+        << QStringList{longPattern.first(kMaxMaskLength - 6), "*.png"};
 }
 
 void tst_Masks::viewerPatterns()

@@ -395,6 +395,10 @@ void TestProjectFile::fileStatus_data()
     QTest::newRow("no file") << "none" << ProjectFileStatus::NotFound;
     QTest::newRow("a folder of that name") << "folder" << ProjectFileStatus::NotFound;
     QTest::newRow("larger than any configuration") << "huge" << ProjectFileStatus::Unreadable;
+    // A disc's own: none of them may hold up the start, or fill the memory.
+    QTest::newRow("FIFO without a writer") << "fifo" << ProjectFileStatus::Unreadable;
+    QTest::newRow("link to /dev/zero") << "device" << ProjectFileStatus::Unreadable;
+    QTest::newRow("link to a file") << "link" << ProjectFileStatus::Ok;
 }
 
 void TestProjectFile::fileStatus()
@@ -410,6 +414,13 @@ void TestProjectFile::fileStatus()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(17 * 1024 * 1024));
+    } else if (setup == "fifo") {
+        QVERIFY(makeSpecialFile(path, SpecialFile::Fifo));
+    } else if (setup == "device") {
+        QVERIFY(makeSpecialFile(path, SpecialFile::DeviceLink));
+    } else if (setup == "link") {
+        QVERIFY(writeFile(dir.filePath("echt.dat"), crlf("[General]\nLabel=Da\n")));
+        QVERIFY(QFile::link(dir.filePath("echt.dat"), path));
     }
     const ProjectFileRead r = readProjectFile(path);
     QTEST(r.status, "status");

@@ -67,6 +67,10 @@ done
 link=$(readlink "$root/usr/bin/LumerandoCreator" || true)
 [ "$link" = ../lib/lumerando/LumerandoCreator ] || fail "usr/bin/LumerandoCreator should link to ../lib/lumerando/LumerandoCreator, is '$link'"
 [ -x "$root/usr/lib/lumerando/Lumerando" ] || fail "no viewer beside the creator in usr/lib/lumerando"
+# The cover designer looks for its help page beside the file its command resolves to.
+link=$(readlink "$root/usr/bin/Etuidruck" || true)
+[ "$link" = ../lib/etuidruck/Etuidruck ] || fail "usr/bin/Etuidruck should link to ../lib/etuidruck/Etuidruck, is '$link'"
+[ -f "$root/usr/lib/etuidruck/Help/Help.htm" ] || fail "no help page beside the cover designer in usr/lib/etuidruck"
 wav="$root/usr/share/lumerando/media/start.wav"
 [ -f "$wav" ] && [ "$(head -c 4 "$wav")" = RIFF ] && [ "$(tail -c +9 "$wav" | head -c 4)" = WAVE ] || fail "no start sound"
 

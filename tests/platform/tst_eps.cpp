@@ -1,6 +1,9 @@
 // Encapsulated PostScript: the embedded previews (EPSI, TIFF in a DOS EPS) and rendering
 // through a Ghostscript child process.
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +81,8 @@ private slots:
     void ghostscriptUsesOneBox();
     void ghostscriptSafeMode();
     void ghostscriptLimits();
+    void ghostscriptStoppedWhenCancelled();
+    void ghostscriptWritesNothing();
     void withoutGhostscript();
     void recognition_data();
     void recognition();
@@ -203,6 +208,15 @@ void TestEps::ghostscriptRender_data()
                                 "<< /PageSize [595 842] >> setpagedevice\n%%Page: 1 1\n" + body
                                 + "\nshowpage\n%%Page: 2 2\n0 1 0 setrgbcolor 0 0 595 842 rectfill showpage\n%%EOF\n";
     QTest::newRow("PostScript document with a box: first page") << document << QSize() << QSize(40, 10) << QSize(40, 10);
+    // The page comes back through a pipe: what the program prints must not end up in it, and
+    // a program larger than a pipe holds must not stall either side.
+    QTest::newRow("program that prints") << eps("100 50 140 60", "(Hallo) print (Welt) = " + body) << QSize()
+                                         << QSize(40, 10) << QSize(40, 10);
+    QByteArray comments;
+    for (int i = 0; comments.size() < 4 * 1024 * 1024; ++i)
+        comments += "% padding line " + QByteArray::number(i) + " of a program larger than a pipe holds\n";
+    QTest::newRow("program of four megabytes") << eps("100 50 140 60", comments + body) << QSize(20, 20)
+                                               << QSize(20, 5) << QSize(40, 10);
 }
 
 void TestEps::ghostscriptRender()
@@ -319,6 +333,55 @@ void TestEps::ghostscriptLimits()
     starved.memoryLimitBytes = 8 * 1024 * 1024;
     const PictureResult r = decodeEpsWith(Input{eps("0 0 8 8", "0 0 8 8 rectfill"), {}, {}}, starved);
     QCOMPARE(r.error, PictureError::Damaged);
+}
+
+// A program that would run until the time limit ends as soon as the caller gives up.
+void TestEps::ghostscriptStoppedWhenCancelled()
+{
+    if (ghostscript().isEmpty())
+        QSKIP("Ghostscript not installed");
+    std::atomic<bool> cancel{false};
+    std::thread giveUp([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    const QByteArray endless = eps("0 0 8 8", "{ 1 1 add pop } loop");
+    Input in{endless, {}, {}};
+    in.cancel = &cancel;
+    const PictureResult r = decodeEpsWith(in, EpsOptions());  // ten seconds unless stopped
+    giveUp.join();
+    QVERIFY2(r.error == PictureError::Cancelled, qPrintable(r.detail));
+}
+
+// Nothing reaches the file system: not the program (as a temporary copy for the
+// interpreter), not the page, not what the program itself tries to write.
+void TestEps::ghostscriptWritesNothing()
+{
+    if (ghostscript().isEmpty())
+        QSKIP("Ghostscript not installed");
+    QTemporaryDir tmp;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    const QString target = tmp.filePath(QStringLiteral("geschrieben.txt"));
+    const QByteArray body = "{ (" + target.toUtf8() + ") (w) file (x) writestring } stopped pop\n"
+                            "{ (/tmp/lum-eps-probe.txt) (w) file (x) writestring } stopped pop\n"
+                            "0 0 8 8 rectfill";
+    std::atomic<bool> done{false};
+    QStringList seen;
+    std::thread watch([&] {
+        while (!done) {
+            seen += QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const PictureResult r = decodeEpsWith(Input{eps("0 0 8 8", body), {}, {}}, EpsOptions());
+    done = true;
+    watch.join();
+    qputenv("TMPDIR", saved);
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join(' ')));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(QStringLiteral("/tmp/lum-eps-probe.txt")));
 }
 
 void TestEps::withoutGhostscript()

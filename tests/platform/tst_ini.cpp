@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include "platform/ini.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
 
@@ -48,6 +50,7 @@ private slots:
     void profileStringOnDisk();
     void loadFailures();
     void hostileInput();
+    void manySectionsIndexed();
     void wholeFileFromLines();
 };
 
@@ -342,6 +345,42 @@ void tst_Ini::loadFailures()
     QVERIFY(!error.isEmpty());
     QVERIFY(!ini.hasSection("A"));
     QVERIFY(!ini.load(dir.path(), &error));
+    // A disc's FIFO or device link is refused at once, not waited for or read without end.
+    QVERIFY(makeSpecialFile(dir.filePath("fifo.dat"), SpecialFile::Fifo));
+    QVERIFY(!ini.load(dir.filePath("fifo.dat"), &error));
+    QVERIFY(makeSpecialFile(dir.filePath("zero.dat"), SpecialFile::DeviceLink));
+    QVERIFY(!ini.load(dir.filePath("zero.dat"), &error));
+    QVERIFY(writeFile(dir.filePath("big.dat"), QByteArray(2000, 'x')));
+    QVERIFY(!ini.load(dir.filePath("big.dat"), &error, 1000));
+}
+
+// Lookups go through an index of the section names: the first of duplicates, without
+// regard to ASCII case, in every encoding, and still after an edit has moved every line.
+void tst_Ini::manySectionsIndexed()
+{
+    QByteArray text;
+    for (int n = 1; n <= 20000; ++n)
+        text += "[Images" + QByteArray::number(n) + "]\r\nPath=" + QByteArray::number(n) + "\r\n";
+    text += "[images7]\r\nPath=zweites\r\n[\xC4rger]\r\nPath=umlaut\r\n";
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QString::fromLatin1(text)) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    for (const QByteArray &bytes : {text, utf16}) {
+        IniFile ini = IniFile::fromBytes(bytes);
+        QCOMPARE(ini.value("Images1", "Path"), QString("1"));
+        QCOMPARE(ini.value("IMAGES19999", "path"), QString("19999"));
+        QCOMPARE(ini.value("Images7", "Path"), QString("7"));
+        QCOMPARE(ini.value(QString::fromUtf8("\xC3\x84rger"), "Path"), QString("umlaut"));
+        QVERIFY(!ini.hasSection(QString::fromUtf8("\xC3\xA4rger")));  // only ASCII letters fold
+        QVERIFY(!ini.hasSection("Images20001"));
+        QVERIFY(ini.setValue("Images3", "Alias", "drei"));
+        QVERIFY(ini.setValue("Neu", "k", "v"));
+        QCOMPARE(ini.value("Images3", "Alias"), QString("drei"));
+        QCOMPARE(ini.value("Images20000", "Path"), QString("20000"));
+        QCOMPARE(ini.value("neu", "K"), QString("v"));
+    }
 }
 
 void tst_Ini::hostileInput()

@@ -7,11 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/picture.h"
 #include "platform/picture/codec.h"
 #include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 
 using lum::PictureError;
 using lum::PictureFormat;
@@ -195,6 +197,10 @@ private slots:
     void failures_data();
     void failures();
     void fileFailures();
+    void hostileFiles_data();
+    void hostileFiles();
+    void headDecidesBeforeTheRestIsRead();
+    void iconLargerThanTheHead();
     void targaIsNotTakenForIcon();
     void jpegTruncatedInScanShowsWhatDecoded();
     void bigJpegFitsLikeFullDecode();
@@ -343,6 +349,127 @@ void TestPicture::fileFailures()
                 QVERIFY2(r.error != PictureError::None && r.image.isNull(), ext);
         }
     }
+}
+
+void TestPicture::hostileFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<PictureError>("error");
+    QTest::newRow("FIFO without a writer") << "fifo" << PictureError::Unreadable;
+    QTest::newRow("link to /dev/zero") << "device" << PictureError::Unreadable;
+    QTest::newRow("larger than the caller's bound") << "bound" << PictureError::TooLarge;
+    QTest::newRow("larger than any picture file") << "huge" << PictureError::TooLarge;
+    QTest::newRow("cancelled before it is read") << "cancel" << PictureError::Cancelled;
+}
+
+void TestPicture::hostileFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(PictureError, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bild.png");
+    lum::PictureReadOptions options;
+    std::atomic<bool> cancel{true};
+    if (kind == "fifo") {
+        QVERIFY(lum::test::makeSpecialFile(path, lum::test::SpecialFile::Fifo));
+    } else if (kind == "device") {
+        QVERIFY(lum::test::makeSpecialFile(path, lum::test::SpecialFile::DeviceLink));
+    } else if (kind == "huge") {
+        QVERIFY(lum::test::makeSpecialFile(path, lum::test::SpecialFile::Sparse, lum::kMaxPictureFileBytes + 1));
+    } else {
+        QVERIFY(lum::test::writePicture(path, QSize(64, 48)));
+        if (kind == "bound")
+            options.maxFileBytes = QFileInfo(path).size() - 1;
+        else
+            options.cancel = &cancel;
+    }
+    const lum::PictureResult r = lum::readPicture(path, QSize(800, 600), options);
+    QCOMPARE(r.error, error);
+    QVERIFY(r.image.isNull());
+}
+
+namespace {
+
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A gigabyte named .jpg that holds no picture is refused after its head: nothing beyond
+// that is read (a disc would need minutes for it). One that starts like a picture is read.
+void TestPicture::headDecidesBeforeTheRestIsRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("leer.jpg");
+    QVERIFY(lum::test::makeSpecialFile(path, lum::test::SpecialFile::Sparse, 1LL << 30));
+    const qint64 before = bytesReadSoFar();
+    QVERIFY(before >= 0);
+    QCOMPARE(lum::readPicture(path).error, PictureError::NotAPicture);
+    const qint64 read = bytesReadSoFar() - before;
+    QVERIFY2(read <= lum::kPictureHeadBytes + 64 * 1024, qPrintable(QString::number(read)));
+
+    const QString picture = dir.filePath("bild.jpg");
+    QVERIFY(lum::test::writePicture(picture, QSize(1200, 900)));
+    QFile f(picture);
+    QVERIFY(f.open(QIODevice::Append));
+    QVERIFY(f.write(QByteArray(lum::kPictureHeadBytes, '\0')) > 0);  // the picture reaches past the head
+    f.close();
+    const lum::PictureResult r = lum::readPicture(picture, QSize(300, 300));
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(r.originalSize, QSize(1200, 900));
+}
+
+// An icon whose pictures reach beyond the head (the third lies wholly behind it) is still
+// recognised by its directory and the pictures it can see.
+void TestPicture::iconLargerThanTheHead()
+{
+    const int side = 256, count = 3;
+    const quint32 pixels = quint32(side * side * 4), mask = quint32(side * side / 8);
+    const quint32 entryBytes = 40 + pixels + mask;
+    QByteArray ico;
+    put16le(ico, 0);
+    put16le(ico, 1);
+    put16le(ico, count);
+    for (int i = 0; i < count; ++i) {
+        ico += QByteArray(4, '\0');  // 256 x 256, no palette, reserved
+        put16le(ico, 1);
+        put16le(ico, 32);
+        put32le(ico, entryBytes);
+        put32le(ico, quint32(6 + 16 * count) + quint32(i) * entryBytes);
+    }
+    for (int i = 0; i < count; ++i) {
+        put32le(ico, 40);
+        put32le(ico, quint32(side));
+        put32le(ico, quint32(2 * side));
+        put16le(ico, 1);
+        put16le(ico, 32);
+        for (int k = 0; k < 6; ++k)
+            put32le(ico, 0);
+        QByteArray body(int(pixels), '\0');
+        for (int p = 0; p < side * side; ++p) {
+            body[4 * p + 2] = char(0xC0);  // red, opaque
+            body[4 * p + 3] = char(0xFF);
+        }
+        ico += body + QByteArray(int(mask), '\0');
+    }
+    QVERIFY(6 + 16 * count + 2 * entryBytes > lum::kPictureHeadBytes);
+    QCOMPARE(lum::recognisePicture(ico, "ico"), PictureFormat::Ico);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gross.ico");
+    QVERIFY(lum::test::writeFile(path, ico));
+    const lum::PictureResult r = lum::readPicture(path);
+    QVERIFY2(r.ok(), qPrintable(r.detail));
+    QCOMPARE(r.format, PictureFormat::Ico);
+    QCOMPARE(r.originalSize, QSize(side, side));
 }
 
 void TestPicture::targaIsNotTakenForIcon()

@@ -37,6 +37,17 @@ bool writePicture(const QString &path, QSize size, QColor colour = Qt::darkCyan)
 // Whether both pictures have the same size and the same pixel values, read as QRgb.
 bool samePixels(const QImage &a, const QImage &b);
 
+// What a hostile disc holds in place of a file: a FIFO without a writer, a link to a
+// device that never ends (/dev/zero), a socket, or a sparse file of the given size (no data
+// blocks: a gigabyte costs nothing). Missing folders are made.
+enum class SpecialFile { Fifo, DeviceLink, Socket, Sparse };
+bool makeSpecialFile(const QString &path, SpecialFile kind, qint64 sparseSize = 0);
+
+// An RGB PNG of width x height in one dark colour, compressed row by row: a picture at the
+// reader's pixel limit (16384 x 16384) is a few megabytes on disc and is made without ever
+// holding its pixels.
+bool writeLargePng(const QString &path, int width, int height);
+
 // Runs check with the permissions of an ordinary user: as root (which reads every file,
 // and CI runs as root) with the effective user and group "nobody" for its duration,
 // otherwise as it is. Folders the check reaches must let others pass (see

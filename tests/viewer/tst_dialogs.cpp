@@ -88,6 +88,8 @@ private slots:
     void userInfoPicture();
     void userInfoText_data();
     void userInfoText();
+    void userInfoTextFromHostileFiles();
+    void logoAndFrameKeepFittedPicturesOnly();
     void startWindowsOrderAndLogo_data();
     void startWindowsOrderAndLogo();
     void programInformation();
@@ -460,6 +462,9 @@ void tst_dialogs::userInfoPicture_data()
     QTest::newRow("folder shows the title") << "folder" << false;
     QTest::newRow("empty file shows the title") << "empty" << false;
     QTest::newRow("not a picture shows the title") << "garbage" << false;
+    QTest::newRow("FIFO shows the title at once") << "fifo" << false;
+    QTest::newRow("link to /dev/zero shows the title") << "device" << false;
+    QTest::newRow("file beyond the bound shows the title") << "huge" << false;
 }
 
 void tst_dialogs::userInfoPicture()
@@ -484,6 +489,14 @@ void tst_dialogs::userInfoPicture()
         QVERIFY(writeFile(path, {}));
     } else if (kind == "garbage") {
         QVERIFY(writeFile(path, "this is not a picture at all"));
+    } else if (kind == "fifo") {
+        QVERIFY(makeSpecialFile(path, SpecialFile::Fifo));
+    } else if (kind == "device") {
+        QVERIFY(makeSpecialFile(path, SpecialFile::DeviceLink));
+    } else if (kind == "huge") {
+        QVERIFY(writePicture(path, {20, 20}, Qt::green));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.resize(kMaxInformationPictureBytes + 1));
     }
     TfrmUserinfo dlg(QStringLiteral("Meine CD"), path, QString(), nullptr, 1.0);
     QCOMPARE(dlg.titleBarText(), QStringLiteral(" Informationen"));
@@ -494,7 +507,7 @@ void tst_dialogs::userInfoPicture()
         QVERIFY(dlg.imBild->text().isEmpty());
     } else {
         QCOMPARE(dlg.imBild->text(), QStringLiteral("Meine CD"));
-        QVERIFY(dlg.picture().isNull());
+        QVERIFY(dlg.takeLogo().isNull());
     }
     // No text file: the title stands in the text field.
     QCOMPARE(dlg.moText->toPlainText(), QStringLiteral("Meine CD"));
@@ -510,6 +523,11 @@ void tst_dialogs::userInfoText_data()
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" "M\xC3\xA4rz") << QString::fromUtf8("März");
     QTest::newRow("plain ASCII") << QByteArray("abc") << QStringLiteral("abc");
     QTest::newRow("empty file stays empty") << QByteArray() << QString();
+    QTest::newRow("UTF-16 with mark, as Windows writes Unicode") << QByteArray("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0", 12)
+                                                                  << QString::fromUtf8("Grüße");
+    QTest::newRow("text ends at a NUL") << QByteArray("sichtbar\0unsichtbar", 19) << QStringLiteral("sichtbar");
+    QTest::newRow("control characters shown as such") << QByteArray("a\x01" "b\tc\x7F")
+                                                       << QStringLiteral("a\uFFFDb\tc\uFFFD");
 }
 
 void tst_dialogs::userInfoText()
@@ -526,6 +544,46 @@ void tst_dialogs::userInfoText()
     QCOMPARE(missing.moText->toPlainText(), QStringLiteral("Titel"));
     TfrmUserinfo folder(QStringLiteral("Titel"), QString(), dir.path(), nullptr, 1.0);
     QCOMPARE(folder.moText->toPlainText(), QStringLiteral("Titel"));
+}
+
+// What a hostile disc puts in place of the text file: the title stands in the field, at once
+// and without reading more than the bound.
+void tst_dialogs::userInfoTextFromHostileFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(makeSpecialFile(dir.filePath("fifo.txt"), SpecialFile::Fifo));
+    QVERIFY(makeSpecialFile(dir.filePath("zero.txt"), SpecialFile::DeviceLink));
+    QVERIFY(makeSpecialFile(dir.filePath("nul.txt"), SpecialFile::Sparse, 1LL << 30));
+    QVERIFY(writeFile(dir.filePath("lang.txt"), QByteArray(kMaxInformationTextBytes + 1, 'a')));
+    for (const char *name : {"fifo.txt", "zero.txt", "nul.txt", "lang.txt"}) {
+        TfrmUserinfo dlg(QStringLiteral("Titel"), QString(), dir.filePath(QLatin1String(name)), nullptr, 1.0);
+        QVERIFY2(dlg.moText->toPlainText() == QStringLiteral("Titel"), name);
+    }
+    // Within the bound but one endless word: broken anywhere, not searched for word ends.
+    QVERIFY(writeFile(dir.filePath("wort.txt"), QByteArray(kMaxInformationTextBytes, 'a')));
+    TfrmUserinfo word(QStringLiteral("Titel"), QString(), dir.filePath("wort.txt"), nullptr, 1.0);
+    QCOMPARE(word.moText->toPlainText().size(), kMaxInformationTextBytes);
+    QCOMPARE(word.moText->wordWrapMode(), QTextOption::WrapAnywhere);
+    QVERIFY(writeFile(dir.filePath("normal.txt"), "Ein ganz normaler Text."));
+    TfrmUserinfo normal(QStringLiteral("Titel"), QString(), dir.filePath("normal.txt"), nullptr, 1.0);
+    QCOMPARE(normal.moText->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// One decode serves both windows, and neither keeps the picture in its own size: the logo
+// gets it fitted into the screen, the window into its frame.
+void tst_dialogs::logoAndFrameKeepFittedPicturesOnly()
+{
+    QTemporaryDir dir;
+    QVERIFY(writePicture(dir.filePath("logo.png"), {3000, 1500}, Qt::green));
+    TfrmUserinfo dlg(QStringLiteral("T"), dir.filePath("logo.png"), QString(), nullptr, 1.0, QSize(1022, 766));
+    QVERIFY(dlg.pictureLoaded());
+    QCOMPARE(dlg.imBild->pixmap().size(), QSize(400, 200));
+    const QImage logo = dlg.takeLogo();
+    QCOMPARE(logo.size(), QSize(1022, 511));
+    QVERIFY(dlg.takeLogo().isNull());  // handed out once
+    TfrmUserinfo plain(QStringLiteral("T"), dir.filePath("logo.png"), QString(), nullptr, 1.0);
+    QVERIFY(plain.takeLogo().isNull());
+    QCOMPARE(plain.imBild->pixmap().size(), QSize(400, 200));
 }
 
 void tst_dialogs::startWindowsOrderAndLogo_data()

@@ -329,6 +329,12 @@ void TestLoader::programIcon_data()
     QTest::newRow("icon file in another case") << "info\\app.ICO" << true;
     QTest::newRow("missing icon file keeps the old one") << "Info\\Fehlt.ico" << false;
     QTest::newRow("broken icon file keeps the old one") << "Info\\Kaputt.ico" << false;
+    // A disc's icon is no reason to wait or to fill the memory.
+    QTest::newRow("FIFO keeps the old one") << "Info\\Fifo.ico" << false;
+    QTest::newRow("link to /dev/zero keeps the old one") << "Info\\Null.ico" << false;
+    QTest::newRow("picture far larger than any icon keeps the old one") << "Info\\Riesig.png" << false;
+    QTest::newRow("file beyond the bound keeps the old one") << "Info\\Gross.ico" << false;
+    QTest::newRow("large icon within the bounds") << "Info\\Gross.png" << true;
 }
 
 void TestLoader::programIcon()
@@ -340,6 +346,16 @@ void TestLoader::programIcon()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(m_disc + "/Info/App.ico", "ICO"));
     QVERIFY(writeFile(m_disc + "/Info/Kaputt.ico", QByteArray(300, '\x01')));
+    QVERIFY(makeSpecialFile(m_disc + "/Info/Fifo.ico", SpecialFile::Fifo));
+    QVERIFY(makeSpecialFile(m_disc + "/Info/Null.ico", SpecialFile::DeviceLink));
+    QVERIFY(writeLargePng(m_disc + "/Info/Riesig.png", 4 * kMaxIconSide, 4 * kMaxIconSide));
+    QVERIFY(QFile::copy(m_disc + "/Info/App.ico", m_disc + "/Info/Gross.ico"));
+    QFile big(m_disc + "/Info/Gross.ico");
+    QVERIFY(big.open(QIODevice::ReadWrite) && big.resize(kMaxIconFileBytes + 1));
+    big.close();
+    QImage large(kMaxIconSide, kMaxIconSide, QImage::Format_ARGB32);
+    large.fill(Qt::darkGreen);
+    QVERIFY(large.save(m_disc + "/Info/Gross.png"));
 
     ViewerConfig config;
     config.ViewerFolder = m_disc + '/';

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -6,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -128,6 +131,7 @@ private slots:
     void clock();
     void emailSubjectReachesMailProgramEncoded();
     void preparesNextInDirectionOfTravel();
+    void windowAnswersWhileAPictureDecodes();
 
 private:
     QList<QStringList> m_started;
@@ -908,6 +912,64 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(1), area));
     // Turning back to what was just shown needs no decode either.
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(2), area));
+}
+
+namespace {
+
+// Ghostscript processes this test program started and that still run.
+int runningGhostscripts()
+{
+    int n = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        const qsizetype close = line.lastIndexOf(QLatin1Char(')'));
+        const QStringList rest = line.mid(close + 2).split(QLatin1Char(' '));
+        if (line.contains(QLatin1String("(gs)")) && rest.size() > 1 && rest.at(1) == self)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Pictures whose decode would take until Ghostscript's time limit: the window goes on
+// taking keys, each step stops the decode it no longer needs, Esc ends it at once.
+void tst_MainWindow::windowAnswersWhileAPictureDecodes()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript not installed");
+    Disc disc;
+    disc.make();
+    QDir(disc.path("Leer")).removeRecursively();
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(writeFile(disc.path(QStringLiteral("Leer/bild%1.eps").arg(n)),
+                          "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n%%EndComments\n{ 1 1 add pop } loop\n"));
+    auto window = std::make_unique<TfrmMain>(disc.config);
+    TfrmMain &w = *window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.OpenSeries(2, QString());
+    QVERIFY(w.pictureLoading());
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Datei wird geöffnet..."));
+    QTRY_COMPARE(runningGhostscripts(), 1);
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::keyClick(&w, Qt::Key_Right);
+    QCOMPARE(w.pictureIndex(), 2);
+    QCOMPARE(w.lblPosition->text(), QStringLiteral("Position: 3 von 3"));
+    QCOMPARE(w.history().count(), 4);
+    // The first picture's interpreter is stopped; only the last picture's runs.
+    QTest::qWait(300);
+    QVERIFY(runningGhostscripts() <= 1);
+    QTRY_COMPARE(runningGhostscripts(), 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+    // And a window that is gone leaves no interpreter behind.
+    window.reset();
+    QTRY_COMPARE(runningGhostscripts(), 0);
 }
 
 QTEST_MAIN(tst_MainWindow)
