@@ -1,6 +1,7 @@
 #include "creator/creatorimages.h"
 
 #include <QApplication>
+#include <QPainter>
 
 namespace lum {
 
@@ -38,6 +39,40 @@ QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback)
 {
     const QIcon themed = QIcon::fromTheme(QLatin1String(name));
     return themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed;
+}
+
+QPixmap helpSign(bool active)
+{
+    const int size = 16;
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pm(QSize(size, size) * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(active ? QColor(40, 100, 200) : QColor(160, 160, 160));
+    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("i"));
+    return pm;
+}
+
+QIcon severityImage(int severity)
+{
+    struct Choice {
+        const char *theme;
+        QStyle::StandardPixmap fallback;
+    };
+    static const Choice choices[] = {{"dialog-information", QStyle::SP_MessageBoxInformation},
+                                     {"dialog-warning", QStyle::SP_MessageBoxWarning},
+                                     {"dialog-error", QStyle::SP_MessageBoxCritical}};
+    const Choice &c = choices[std::clamp(severity, 0, 2)];
+    return themedIcon(c.theme, c.fallback);
 }
 
 } // namespace lum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 
 namespace lum {
@@ -20,5 +21,12 @@ QIcon creatorImage(CreatorImage image);
 
 // The desktop theme's icon of that name, else the style's standard icon.
 QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback);
+
+// The small round sign beside a help line: coloured while the line's controls are in use,
+// grey otherwise. Drawn, so that it is sharp at any pixel ratio.
+QPixmap helpSign(bool active);
+
+// The pictures of the finishing check list: information, warning, error.
+QIcon severityImage(int severity);
 
 } // namespace lum

@@ -4,10 +4,10 @@
 
 #include "common/messages.h"
 #include "creator/lmcGlobal.h"
+#include "creator/lmcFertigstellen.h"
 #include "creator/lmcMain.h"
 #include "creator/lmcSerie.h"
 #include "creator/projectstore.h"
-#include "creator/trialdialogs.h"
 #include "platform/guardedapp.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -36,11 +36,10 @@ int runCreator(int argc, char **argv)
     installQtGermanTexts();
     if (!StartupCheck(screenSize(), QCoreApplication::applicationDirPath()))
         return 1;
-    if (const int code = runTrialDialogs(app.arguments()); code >= 0)
-        return code;
     // The windows that live for the whole run, in this order; the dialogs belong to the wizard.
     TfrmMain frmMain;
     frmMain.frmSerie = new TfrmSerie(&frmMain);
+    frmMain.frmFertigstellen = new TfrmFertigstellen(&frmMain);
     // A project folder handed over by the desktop ("open with") is chosen for opening.
     const QStringList arguments = app.arguments();
     if (arguments.size() > 1)

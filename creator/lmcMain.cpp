@@ -1,5 +1,8 @@
 #include "creator/lmcMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -12,15 +15,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "common/projectfile.h"
 #include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/pagecontrol.h"
+#include "creator/updown.h"
 #include "platform/screen.h"
 
 namespace lum {
@@ -119,6 +125,10 @@ TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
     setObjectName(QStringLiteral("frmMain"));
     BuildFrame();
     BuildProjektPage();
+    BuildSeriesPage(0);
+    BuildSeriesPage(1);
+    BuildDarstellungPage();
+    BuildInternetPage();
     SetCaptions();
     FillProjectList();
     RadioSwitch();
@@ -134,6 +144,12 @@ TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
     connect(PageControl, &WizardPageControl::pageRequested, this, &TfrmMain::PageControlPageRequested);
     connect(rbProjektNeuesProjekt, &QRadioButton::clicked, this, &TfrmMain::rbProjektNeuesProjektClick);
     connect(rbProjektProjektOeffnen, &QRadioButton::clicked, this, &TfrmMain::rbProjektProjektOeffnenClick);
+    ConnectSeriesPage(0);
+    ConnectSeriesPage(1);
+    ConnectDarstellungPage();
+    ConnectInternetPage();
+    // Files added in another program show at once when the user comes back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMain::ApplicationStateChange);
 }
 
 int TfrmMain::px(int designed) const
@@ -300,6 +316,55 @@ void TfrmMain::SetCaptions()
     lblProjektProjektName->setText(QStringLiteral("Geben Sie hier einen Namen für das neue Projekt ein:"));
     rbProjektProjektOeffnen->setText(QStringLiteral("Vorhandenes Projekt &öffnen"));
     lblProjektProjektAuswaehlen->setText(QStringLiteral("Wählen Sie hier ein bereits vorhandenes Projekt aus:"));
+
+    for (SeriesPage &p : m_series) {
+        p.list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ordner"), QStringLiteral("Anzahl Dateien"),
+                                 QStringLiteral("Dateifilter")});
+        p.neu->setText(QStringLiteral("&Neu..."));
+        p.bearbeiten->setText(QStringLiteral("B&earbeiten..."));
+        p.loeschen->setText(QStringLiteral("Löschen"));
+        p.nachOben->setText(QStringLiteral("Nach &oben"));
+        p.nachUnten->setText(QStringLiteral("Nach &unten"));
+        p.dateien->setText(QStringLiteral("&Dateien..."));
+        p.miNeu->setText(QStringLiteral("&Neu..."));
+        p.miBearbeiten->setText(QStringLiteral("B&earbeiten..."));
+        p.miLoeschen->setText(QStringLiteral("&Löschen"));
+        p.miNachOben->setText(QStringLiteral("Nach &oben"));
+        p.miNachUnten->setText(QStringLiteral("Nach &unten"));
+        p.miDateien->setText(QStringLiteral("&Dateien..."));
+        p.miSchliessen->setText(QStringLiteral("Kontextmenü schließen"));
+    }
+
+    lblDarstellungBeschriftungFestlegen->setText(QStringLiteral("&Beschriftung festlegen"));
+    lblDarstellungBeschriftungFestlegenKommentar->setText(QStringLiteral("Geben Sie hier eine Beschriftung ein, die programmweit erscheinen soll:"));
+    btnDarstellungProjektnameEinfuegen->setText(QStringLiteral("&Projektname einfügen"));
+    lblDarstellungBeschriftungFestlegenHilfe->setText(QStringLiteral("Lassen Sie das Eingabefeld frei, wenn Sie \"Lumerando\" als Beschriftung wünschen."));
+    lblDarstellungProgrammsymbolFestlegen->setText(QStringLiteral("Programmsymbol festlegen"));
+    lblDarstellungProgrammsymbolFestlegenKommentar->setText(QStringLiteral("Legen Sie hier ein Symbol fest, das während der Programmausführung angezeigt werden soll:"));
+    btnDarstellungProgrammsymbolDurchsuchen->setText(QStringLiteral("&Durchsuchen..."));
+    btnDarstellungProgrammsymbolLoeschen->setText(QStringLiteral("Eintrag löschen"));
+    lblDarstellungProgrammsymbolFestlegenHilfe->setText(QStringLiteral("Lassen Sie die Zeile frei, wenn Sie das Symbol von Lumerando verwenden wollen."));
+    cbDarstellungEigeneInformationenAnzeigen->setText(QStringLiteral("Schaltfläche für eigene &Informationen anzeigen"));
+    lblDarstellungTextdateiFestlegen->setText(QStringLiteral("Legen Sie hier eine Textdatei fest, die in das Informationsfenster eingebunden werden soll:"));
+    btnDarstellungTextdateiDurchsuchen->setText(QStringLiteral("D&urchsuchen..."));
+    btnDarstellungTextdateiLoeschen->setText(QStringLiteral("Eintrag löschen"));
+    lblDarstellungTextdateiFestlegenHilfe->setText(QStringLiteral("Die Datei sollte nur reinen Text ohne Formatierungen enthalten."));
+    lblDarstellungBilddateiFestlegen->setText(QStringLiteral("Legen Sie hier eine Bilddatei fest, die in das Informationsfenster eingebunden werden soll:"));
+    btnDarstellungBilddateiDurchsuchen->setText(QStringLiteral("Du&rchsuchen..."));
+    btnDarstellungBilddateiLoeschen->setText(QStringLiteral("Eintrag löschen"));
+    lblDarstellungBilddateiFestlegenHilfe->setText(QStringLiteral("Das Bild sollte ein Seitenverhältnis von 4:3 (z.B. 400 x 300 Pixel) haben."));
+    cbDarstellungAlsStartlogoAnzeigen->setText(QStringLiteral("Bilddatei zusätzlich als &Startlogo anzeigen:"));
+    lblDarstellungAlsStartlogoSekunden->setText(QStringLiteral("Sekunde(n) warten"));
+
+    cbInternetEigeneHomepageAnzeigen->setText(QStringLiteral("Schaltfläche für eigene &Homepage anzeigen"));
+    lblInternetEigeneHomepageName->setText(QStringLiteral("Geben Sie hier einen sprechenden &Namen für Ihre Homepage ein:"));
+    lblInternetEigeneHomepageAdresse->setText(QStringLiteral("Geben Sie hier die &Adresse (URL) Ihrer Homepage ein:"));
+    lblInternetEigeneHomepageHilfe->setText(QStringLiteral("Die Homepage wird mit dem standardmäßig verknüpften Internet-Browser geöffnet."));
+    cbInternetEigeneEMailAnzeigen->setText(QStringLiteral("Schaltfläche für eigene &E-Mail-Adresse anzeigen"));
+    lblInternetEigeneEMailName->setText(QStringLiteral("Geben Sie hier einen sprechenden Na&men für Ihre E-Mail-Adresse ein:"));
+    lblInternetEigeneEMailAdresse->setText(QStringLiteral("Geben Sie hier die E-Mail-A&dresse ein:"));
+    lblInternetEigeneEMailBetreff->setText(QStringLiteral("Hier können Sie optional einen &Betreff festlegen, der bei jeder Nachricht vorgegeben wird:"));
+    lblInternetEigeneEMailHilfe->setText(QStringLiteral("Die E-Mail wird mit dem standardmäßig verknüpften Mail-Client erstellt."));
 
     lblProgramminformationen->setText(QStringLiteral("Lumerando Creator für Lumerando, Version 1.4"));
     const QString store = QDir::toNativeSeparators(shown(Globals.ProjectsFolder));
@@ -487,37 +552,56 @@ bool TfrmMain::SaveSettings()
 
 ProjectSettings TfrmMain::CollectSettings() const
 {
-    return m_pageSettings;
+    ProjectSettings s;
+    s.label = edtDarstellungBeschriftungFestlegen->text();
+    s.icon = edtDarstellungProgrammsymbolFestlegen->text();
+    s.showInformation = cbDarstellungEigeneInformationenAnzeigen->isChecked();
+    s.textFile = edtDarstellungTextdateiFestlegen->text();
+    s.imageFile = edtDarstellungBilddateiFestlegen->text();
+    s.imageAsStartLogo = cbDarstellungAlsStartlogoAnzeigen->isChecked();
+    s.startLogoSeconds = edtDarstellungAlsStartlogoSekunden->text();
+    s.showHomepage = cbInternetEigeneHomepageAnzeigen->isChecked();
+    s.homepageName = edtInternetEigeneHomepageName->text();
+    s.homepageAddress = edtInternetEigeneHomepageAdresse->text();
+    s.showEMail = cbInternetEigeneEMailAnzeigen->isChecked();
+    s.emailName = edtInternetEigeneEMailName->text();
+    s.emailAddress = edtInternetEigeneEMailAdresse->text();
+    s.emailSubject = edtInternetEigeneEMailBetreff->text();
+    s.imageSeries = m_series[0].rows.entries();
+    s.otherSeries = m_series[1].rows.entries();
+    return s;
 }
 
-void TfrmMain::ApplySettings(const ProjectSettings &settings)
+void TfrmMain::ApplySettings(const ProjectSettings &s)
 {
-    m_pageSettings = settings;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    edtDarstellungBeschriftungFestlegen->setText(s.label);
+    edtDarstellungProgrammsymbolFestlegen->setText(s.icon);
+    cbDarstellungEigeneInformationenAnzeigen->setChecked(s.showInformation);
+    edtDarstellungTextdateiFestlegen->setText(s.textFile);
+    edtDarstellungBilddateiFestlegen->setText(s.imageFile);
+    cbDarstellungAlsStartlogoAnzeigen->setChecked(s.imageAsStartLogo);
+    edtDarstellungAlsStartlogoSekunden->setText(s.startLogoSeconds);
+    bool number = false;
+    const int seconds = s.startLogoSeconds.toInt(&number);
+    udDarstellungAlsStartlogoSekunden->setPosition(number ? seconds : 3);
+    cbInternetEigeneHomepageAnzeigen->setChecked(s.showHomepage);
+    edtInternetEigeneHomepageName->setText(s.homepageName);
+    edtInternetEigeneHomepageAdresse->setText(s.homepageAddress);
+    cbInternetEigeneEMailAnzeigen->setChecked(s.showEMail);
+    edtInternetEigeneEMailName->setText(s.emailName);
+    edtInternetEigeneEMailAdresse->setText(s.emailAddress);
+    edtInternetEigeneEMailBetreff->setText(s.emailSubject);
+    m_series[0].rows.setEntries(s.imageSeries);
+    m_series[1].rows.setEntries(s.otherSeries);
+    for (int list : {0, 1}) {
+        m_series[list].rows.refreshCounts(Globals.ProjectFolder);
+        ShowRows(list);
+    }
     UpdateSeriesButtons();
     UpdatePresentationEnabling();
     UpdateInternetEnabling();
 }
-
-bool TfrmMain::BildserienLeaveCheck()
-{
-    return true;
-}
-
-bool TfrmMain::DarstellungLeaveCheck()
-{
-    return true;
-}
-
-bool TfrmMain::InternetLeaveCheck()
-{
-    return true;
-}
-
-void TfrmMain::UpdateSeriesButtons() {}
-
-void TfrmMain::UpdatePresentationEnabling() {}
-
-void TfrmMain::UpdateInternetEnabling() {}
 
 bool TfrmMain::LeavePage(int page)
 {
@@ -547,8 +631,22 @@ void TfrmMain::PageEntry(int page)
         else
             btnWeiter->setFocus();
         break;
-    default:
-        btnWeiter->setFocus();
+    case PageBildserien:
+        SeriesPageEntry(0);
+        break;
+    case PageSonstigeDateien:
+        SeriesPageEntry(1);
+        break;
+    case PageDarstellung:
+        edtDarstellungBeschriftungFestlegen->setFocus();
+        break;
+    case PageInternet:
+        if (edtInternetEigeneHomepageName->isEnabled())
+            edtInternetEigeneHomepageName->setFocus();
+        else if (edtInternetEigeneEMailName->isEnabled())
+            edtInternetEigeneEMailName->setFocus();
+        else
+            cbInternetEigeneHomepageAnzeigen->setFocus();
         break;
     }
 }
@@ -705,11 +803,6 @@ void TfrmMain::btnWeiterClick()
     const int page = m_flow.nextPage();
     if (page >= 0)
         GoToPage(page);
-}
-
-void TfrmMain::btnFertigstellenClick()
-{
-    // Finishing (checking the project, writing the disc folder) comes with its own dialog.
 }
 
 void TfrmMain::btnAbbrechenClick()

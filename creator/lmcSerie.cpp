@@ -5,40 +5,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "common/disclayout.h"
 #include "common/messages.h"
+#include "common/projectfile.h"
+#include "creator/creatorimages.h"
 #include "creator/seriescheck.h"
 
 namespace lum {
 
 namespace {
-
-// A round help sign, drawn so that it is sharp at any pixel ratio.
-QPixmap helpSign(bool active, qreal ratio)
-{
-    const int size = 16;
-    QPixmap pm(QSize(size, size) * ratio);
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(active ? QColor(40, 100, 200) : QColor(160, 160, 160));
-    p.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(12);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("i"));
-    return pm;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, bool bold = false)
 {
@@ -71,7 +52,6 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSerie"));
     setWindowTitle(QStringLiteral("Serie"));
     setFixedSize(418, 401);
-    const qreal ratio = qApp->devicePixelRatio();
 
     lblSerieNameFestlegen = label(this, "lblSerieNameFestlegen", QStringLiteral("&Name festlegen"), true);
     lblSerieNameFestlegenKommentar = label(this, "lblSerieNameFestlegenKommentar",
@@ -90,7 +70,7 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
     edtSerieOrdnerFestlegen->setMaxLength(250);
     lblSerieOrdnerFestlegen->setBuddy(edtSerieOrdnerFestlegen);
     imSerieOrdnerFestlegenHilfe = label(this, "imSerieOrdnerFestlegenHilfe", QString());
-    imSerieOrdnerFestlegenHilfe->setPixmap(helpSign(true, ratio));
+    imSerieOrdnerFestlegenHilfe->setPixmap(helpSign(true));
     lblSerieOrdnerFestlegenHilfe = label(this, "lblSerieOrdnerFestlegenHilfe",
                                          QStringLiteral("Ordner dürfen KEINE absoluten Pfadangaben enthalten."));
     cbSerieOrdnerErstellen = new QCheckBox(QStringLiteral("Ordner &erstellen, wenn noch nicht vorhanden"), this);
@@ -120,10 +100,10 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
     lblSerieDateifilterAnwendenHilfe = label(this, "lblSerieDateifilterAnwendenHilfe",
                                              QStringLiteral("Verzichten Sie bei Ihren Eingaben auf jede Art von Sonderzeichen."));
     imHilfeAktiv = label(this, "imHilfeAktiv", QString());
-    imHilfeAktiv->setPixmap(helpSign(true, ratio));
+    imHilfeAktiv->setPixmap(helpSign(true));
     imHilfeAktiv->hide();
     imHilfeInaktiv = label(this, "imHilfeInaktiv", QString());
-    imHilfeInaktiv->setPixmap(helpSign(false, ratio));
+    imHilfeInaktiv->setPixmap(helpSign(false));
     imHilfeInaktiv->hide();
 
     btnSerieOK = new QPushButton(QStringLiteral("OK"), this);
@@ -264,6 +244,13 @@ void TfrmSerie::btnSerieOKClick()
         break;
     case SeriesRule::FolderDotsPart:
         text = QStringLiteral("Das Eingabefeld darf keinen Ordnernamen aus Punkten (Zeichen: .. ) enthalten!");
+        field = edtSerieOrdnerFestlegen;
+        break;
+    case SeriesRule::FolderReserved:
+        text = QStringLiteral("Das Eingabefeld darf nicht mit einem der folgenden Namen beginnen, die Lumerando auf dem Datenträger selbst verwendet: %1")
+                   .arg(QStringList{viewerProgramName(), viewerRuntimeFolderName(), configFileName(), autorunFileName(),
+                                    linuxAutostartFileName()}
+                            .join(QStringLiteral(", ")));
         field = edtSerieOrdnerFestlegen;
         break;
     case SeriesRule::FilterEmpty:

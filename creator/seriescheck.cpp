@@ -1,5 +1,6 @@
 #include "creator/seriescheck.h"
 
+#include "common/disclayout.h"
 #include "creator/textchecks.h"
 
 namespace lum {
@@ -21,6 +22,8 @@ SeriesRule checkSeriesInput(const SeriesInput &in)
     for (const QString &part : in.folder.split(QLatin1Char('\\')))
         if (isOnlyDotsAndBlanks(part))
             return SeriesRule::FolderDotsPart;
+    if (isReservedProjectFolder(in.folder))
+        return SeriesRule::FolderReserved;
     if (in.filterEnabled && in.filterText.trimmed().isEmpty())
         return SeriesRule::FilterEmpty;
     return SeriesRule::Valid;

@@ -18,6 +18,7 @@ enum class SeriesRule {
     FolderLeadingBackslash,  // an absolute path
     FolderProjectMarker,     // the project notation typed in
     FolderDotsPart,          // a part such as ".." would leave the project folder
+    FolderReserved,          // begins with a name the viewer's own files take on the disc
     FilterEmpty,             // only while the filter is in use
 };
 

@@ -2,7 +2,7 @@
 # Writes the package's copyright file: our own notice, then, for the self-contained viewer's
 # runtime folder (copied into every project, so it goes onto discs), which Debian package
 # each bundled file came from and that package's copyright text, once per source package.
-# Usage: dist/copyright.sh <notice> <output> [<runtime folder> <installed path of it>]
+# Usage: dist/copyright.sh <notice> <output> [<runtime folder> [<installed path of it>]]
 set -euo pipefail
 notice=$1
 out=$2
@@ -18,6 +18,8 @@ if [ -n "$runtime" ] && [ -d "$runtime" ]; then
   sources=()
   while IFS= read -r -d '' f; do
     rel=${f#"$runtime"/}
+    # The runtime's own licence list (made from these same packages) is ours.
+    [ "$rel" = Lizenzen.txt ] && continue
     # The bundle names libraries by their soname and keeps Qt's folder names below Qt's own
     # folders for plugins and translations, so the tail of the path finds the installed file.
     case $rel in
@@ -46,9 +48,14 @@ if [ -n "$runtime" ] && [ -d "$runtime" ]; then
     echo
     echo "Files from Debian packages in the viewer's runtime folder"
     echo
-    echo "The viewer in ${installed%/*}, which Lumerando Creator copies into every project"
-    echo "so that it also starts from a disc on computers without Lumerando, carries in"
-    echo "$installed copies of files from the Debian source packages below."
+    if [ -n "$installed" ]; then
+      echo "The viewer in ${installed%/*}, which Lumerando Creator copies into every project"
+      echo "so that it also starts from a disc on computers without Lumerando, carries in"
+      echo "$installed copies of files from the Debian source packages below."
+    else
+      echo "The viewer beside this folder, made to start from a disc on computers without"
+      echo "Lumerando, carries in this folder copies of files from the Debian source packages below."
+    fi
     echo "They stay under their own licences, given after the list as each package states them."
     for src in "${sources[@]}"; do
       echo

@@ -19,6 +19,7 @@ constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
 constexpr int kNoAssociation = 31;
+constexpr int kBadProgram = 11;
 
 // How long the opener may take to say it failed. xdg-open and gio only consult the
 // desktop's association tables before they hand over to the application, so a failure
@@ -34,6 +35,12 @@ constexpr int kQueryMs = 3000;
 ProcessStarter &starter()
 {
     static ProcessStarter s;
+    return s;
+}
+
+ProgramStarter &programStarter()
+{
+    static ProgramStarter s;
     return s;
 }
 
@@ -175,6 +182,32 @@ int shellOpen(const QString &target)
     if (!opener)
         return kNoAssociation;
     return launch(*opener, local ? what : QString());
+}
+
+int startProgram(const QString &program)
+{
+    setBusyCursor(BusyKind::ArrowHourglass);
+    const QFileInfo info(program);
+    if (program.isEmpty() || !info.exists())
+        return program.isEmpty() || QFileInfo(info.absolutePath()).isDir() ? kFileNotFound : kPathNotFound;
+    if (!info.isFile())
+        return kBadProgram;
+    if (!info.isExecutable())
+        return kAccessDenied;
+    const QString path = info.absoluteFilePath();
+    const QString folder = info.absolutePath();
+    if (programStarter())
+        return programStarter()(path, folder) ? kStarted : kBadProgram;
+    QProcess process;
+    process.setProgram(path);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached() ? kStarted : kBadProgram;
+}
+
+void setProgramStarter(ProgramStarter s)
+{
+    programStarter() = std::move(s);
 }
 
 void setProcessStarter(ProcessStarter s)

@@ -19,6 +19,18 @@ int shellOpen(const QString &target);
 using ProcessStarter = std::function<bool(const QString &program, const QStringList &args)>;
 void setProcessStarter(ProcessStarter starter);
 
+// Starts a program file as a user does who opens it in a file manager or from a disc: a
+// process of its own that is not waited for, in the program's folder, without arguments.
+// Returns a result in the shell-launch convention: above 32 on success; 2 file not found,
+// 3 path not found, 5 not allowed to run it, 11 not a program this system can run. Sets
+// the arrow-with-hourglass cursor first.
+int startProgram(const QString &program);
+
+// Replaces the start of startProgram (tests): receives the program and its working folder,
+// returns true when it could be started. An empty function restores the real start.
+using ProgramStarter = std::function<bool(const QString &program, const QString &workingFolder)>;
+void setProgramStarter(ProgramStarter starter);
+
 // How long shellOpen waits for the opener to report a failure before it counts the opener
 // as started (1000 ms). Tests lengthen it, so that a machine under load cannot turn a
 // failure into a start, or shorten it; 0 or less restores the default.

@@ -88,6 +88,14 @@ else
   exit 1
 fi
 
+# The bundled files stay under their own licences: the runtime folder carries them, so that
+# every disc does too.
+notice=$(mktemp)
+printf '%s\n' "Lumerando, the viewer beside this folder, and its runtime." >"$notice"
+bash "$(dirname "$0")/../dist/copyright.sh" "$notice" "$out/.Lizenzen.txt" "$rt_new"
+rm -f "$notice"
+mv "$out/.Lizenzen.txt" "$rt_new/Lizenzen.txt"
+
 rm -rf "$out/$runtime"
 mv "$rt_new" "$out/$runtime"
 mv -f "$prog_new" "$out/Lumerando"

@@ -10,12 +10,15 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <memory>
 
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
+#include "creator/lmcSerie.h"
 #include "creator/pagecontrol.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "tests/support/testfiles.h"
 
@@ -53,6 +56,7 @@ private slots:
 
 private:
     TfrmMain &wizard();
+    void addImageSeries(TfrmMain &w);
     void addProject(const QString &name, const ProjectSettings &settings = {});
     QStringList texts() const;
 
@@ -91,6 +95,19 @@ TfrmMain &tst_FrmMain::wizard()
         m_wizard->show();
     }
     return *m_wizard;
+}
+
+// The image-series page can be left only with a series in its list: one with the editor's
+// defaults, without filling its folder now.
+void tst_FrmMain::addImageSeries(TfrmMain &w)
+{
+    const qsizetype boxes = m_boxes.size();
+    setDialogRunner([](QDialog &d) { return qobject_cast<TfrmSerie *>(&d) ? int(QDialog::Accepted) : int(QDialog::Rejected); });
+    m_answers << MsgResult::No;
+    w.btnBildserienNeu->click();
+    setDialogRunner({});
+    QCOMPARE(w.lvBildserienBildserien->topLevelItemCount(), 1);
+    m_boxes.resize(boxes);
 }
 
 void tst_FrmMain::addProject(const QString &name, const ProjectSettings &settings)
@@ -201,6 +218,7 @@ void tst_FrmMain::newProjectCreated()
         QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
 
     // Back on the locked first page: finishing is possible, leaving asks nothing again.
+    addImageSeries(w);
     w.btnZurueck->click();
     QCOMPARE(w.currentPage(), int(PageProjekt));
     QVERIFY(w.btnFertigstellen->isEnabled());
@@ -333,6 +351,8 @@ void tst_FrmMain::captionsAndButtonsOnEveryPage()
                                "Internet-Funktionen konfigurieren"};
     QStringList descriptions;
     for (int page = 1; page < kWizardPageCount; ++page) {
+        if (page == PageSonstigeDateien)
+            addImageSeries(w);
         w.btnWeiter->click();
         QCOMPARE(w.currentPage(), page);
         QCOMPARE(w.PageControl->currentIndex(), page);
@@ -384,6 +404,7 @@ void tst_FrmMain::keys()
     w.edtProjektProjektName->setText(QStringLiteral("Neu"));
     QTest::keyClick(w.edtProjektProjektName, Qt::Key_Return);
     QCOMPARE(w.currentPage(), int(PageBildserien));
+    addImageSeries(w);
     w.btnZurueck->setFocus();
     QTest::keyClick(w.btnZurueck, Qt::Key_Return);  // the focused button, not the default one
     QCOMPARE(w.currentPage(), int(PageProjekt));

@@ -69,6 +69,12 @@ void tst_LmcSerie::validation_data()
     QTest::newRow("parent folder part") << "Serie" << "Bilder\\..\\..\\Fremd" << false << "" << dots << folder;
     QTest::newRow("only the parent") << "Serie" << ".." << false << "" << dots << folder;
     QTest::newRow("dots and a blank") << "Serie" << "Bilder\\. ." << false << "" << dots << folder;
+    const QString reserved = "Das Eingabefeld darf nicht mit einem der folgenden Namen beginnen, die Lumerando auf dem Datenträger selbst verwendet: Lumerando, Lumerando-Laufzeit, Lumerando.dat, Autorun.inf, autorun.sh";
+    QTest::newRow("the viewer's runtime folder") << "Serie" << "Lumerando-Laufzeit\\lib" << false << "" << reserved << folder;
+    QTest::newRow("the viewer program, other case") << "Serie" << "LUMERANDO" << false << "" << reserved << folder;
+    QTest::newRow("the autostart file's name") << "Serie" << "Autorun.INF" << false << "" << reserved << folder;
+    QTest::newRow("reserved name below a folder of ours") << "Serie" << "Bilder\\Lumerando" << false << "" << "" << "";
+    QTest::newRow("a name that only begins alike") << "Serie" << "Lumerando Bilder" << false << "" << "" << "";
     QTest::newRow("7 memo blank while the filter is on") << "Serie" << "Bilder" << true << "  \n \n" << empty << memo;
     QTest::newRow("sub-folder with a backslash") << "Serie" << "Urlaub\\Tag 1" << false << "" << "" << "";
     QTest::newRow("dots inside a name are fine") << "Serie" << "Urlaub 2024..25" << false << "" << "" << "";

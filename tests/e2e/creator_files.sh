@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end test of the creator's file manager under a real X server.
 #
-#   creator_files.sh <LumerandoCreator binary> <output folder>
+#   creator_files.sh <LumerandoCreator binary in its build folder> <output folder>
 #
-# Opens the file manager on an empty series folder with a folder of pictures in the upper
-# list, drags the first picture with the X server's pointer from the upper list into the
+# Makes a project with one new series in the wizard, which opens the file manager on the
+# still empty series folder; the upper list shows the home folder, which holds three
+# pictures. Drags the first picture with the X server's pointer from the upper list into the
 # lower one and checks that the file arrives whole (moved: both folders are on one file
 # system), that the status line and the help lines change, and that Escape closes the
 # window. Screenshots of each state go to the output folder. Every wait is bounded.
@@ -20,14 +21,21 @@ source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
+# The home folder holds only the pictures: the upper list starts there.
 home="$out/home"
-upper="$home/Bilder"
-series="$home/Serie"
+upper="$home"
+store="$(dirname "$creator")/Projects"
+project="Dateitest $$"
+series="$store/$project/Serie"
+cleanup_more() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  rm -rf "${store:?}/$project"
+}
 
 need_tools Xvfb xdotool import compare convert
 
 step "folders"
-mkdir -p "$upper" "$series" || fail "cannot make the folders"
+mkdir -p "$upper" || fail "cannot make the folders"
 convert -size 800x600 xc:'#c03030' "$upper/bild1.jpg" &&
   convert -size 800x600 xc:'#30a030' "$upper/bild2.jpg" &&
   convert -size 800x600 xc:'#3050c0' "$upper/bild3.jpg" || fail "could not draw the pictures"
@@ -44,10 +52,23 @@ arrived() { [ -f "$series/bild1.jpg" ] && [ ! -e "$upper/bild1.jpg" ]; }
 
 step "start"
 make_runtime_dir
-env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$home/.local/share" QT_QPA_PLATFORM=xcb \
-  "$creator" --dateien "$series" "$upper" >"$log" 2>&1 &
+env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config" \
+  XDG_CACHE_HOME="$out/cache" QT_QPA_PLATFORM=xcb "$creator" >"$log" 2>&1 &
 app_pid=$!
+# A new project and a new series in it; its empty folder is offered for filling at once.
+wait_for 20 has_named "Lumerando Creator - Schritt 1 von 5" || fail "the wizard did not appear"
+keys_to "Lumerando Creator - Schritt 1 von 5"
+xdotool type --delay 25 "$project"
+xdotool key Return
+keys_to "Lumerando Creator - Meldung" Return
+keys_to "Lumerando Creator - Schritt 2 von 5" alt+n
+keys_to "Neue Serie"
+xdotool type --delay 25 "Serie"
+xdotool key Return
+keys_to "Lumerando Creator - Abfrage" Return
+keys_to "Lumerando Creator - Hinweis" Return
 wait_for 20 has_window || fail "the file manager did not appear"
+[ -d "$series" ] || fail "the series folder was not made"
 sleep 1
 win=$(window_id)
 eval "$(xdotool getwindowgeometry --shell "$win")"
@@ -90,5 +111,11 @@ lower=$(region_diff 1-opened 3-dropped 650 60 10 305)
 step "Escape closes"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
-expect_exit 10 "Escape did not close the file manager"
+end=$((SECONDS + 10))
+while has_window && [ $SECONDS -lt $end ]; do sleep 0.1; done
+has_window && fail "Escape did not close the file manager"
+# Back in the wizard, whose series now holds the picture; leaving it asks first.
+keys_to "Lumerando Creator - Schritt 2 von 5" Escape
+keys_to "Lumerando Creator - Abfrage" alt+j
+expect_exit 10 "the creator did not end"
 echo "PASS"

@@ -39,14 +39,6 @@ need_tools Xvfb xdotool import
 # ------------------------------------------------------------------ X server
 start_xvfb "$screen"
 
-# ------------------------------------------------------------------ helpers
-focus() { # caption
-  local id
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
-  [ -n "$id" ] || fail "no window \"$1\" to focus"
-  xdotool windowfocus --sync "$id" 2>/dev/null
-}
-
 # ------------------------------------------------------------------ start
 step "start from the build folder"
 make_runtime_dir

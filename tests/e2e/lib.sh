@@ -5,11 +5,13 @@
 #   out       the output folder (screenshots, logs)
 #   log       the program's output file
 #   what      how messages name the program ("the viewer")
+#   more_logs optional array of further output files shown on failure
 #
 # The program under test runs with its pid in app_pid; a script may define cleanup_more,
 # which runs first when the script ends, for what only it starts.
 
 app_pid= xvfb_pid= runtime_dir=
+more_logs=()
 
 step() { echo "== $*"; }
 
@@ -17,6 +19,10 @@ fail() {
   echo "FAIL: $*" >&2
   [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
   [ -s "${log:-}" ] && { echo "--- output of ${what:-the program}:" >&2; cat "$log" >&2; }
+  local more
+  for more in "${more_logs[@]}"; do
+    [ -s "$more" ] && { echo "--- $more:" >&2; cat "$more" >&2; }
+  done
   exit 1
 }
 
@@ -100,6 +106,32 @@ diff_pixels() { # shot, shot [, WxH+X+Y]
 visible_names() { xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null; }
 has_named() { visible_names | grep -qxF -- "$1"; }
 lacks_named() { ! has_named "$1"; }
+# The visible window of that caption, compared as text (xdotool's patterns miss umlauts).
+window_id() { # caption
+  local id
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
+  done
+}
+# Waits for the window and gives it the keyboard (there is no window manager to do it).
+focus() { # caption
+  wait_for 15 has_named "$1" || fail "no window \"$1\""
+  local id _
+  id=$(window_id "$1")
+  for _ in $(seq 20); do
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# The window of the caption gets the keyboard, then the keys.
+keys_to() { # caption, keys...
+  focus "$1"
+  shift
+  [ $# -eq 0 ] || keys "$@"
+}
 
 # ------------------------------------------------------------------ the viewer and its disc
 # The viewer's main window is the one whose title holds " - " (label - series).

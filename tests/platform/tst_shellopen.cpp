@@ -58,6 +58,9 @@ private slots:
     void gioWhenXdgOpenIsMissing();
     void nothingToOpenWith();
     void busyCursorEndsWhenIdle();
+    void startProgramRefuses_data();
+    void startProgramRefuses();
+    void startProgramRunsInItsFolder();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -274,6 +277,44 @@ void TestShellOpen::busyCursorEndsWhenIdle()
     runUntilIdle();
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(!busyCursorActive());
+}
+
+void TestShellOpen::startProgramRefuses_data()
+{
+    QTest::addColumn<QString>("program");  // below the data folder
+    QTest::addColumn<int>("result");
+    QTest::newRow("no such file") << "fehlt" << 2;
+    QTest::newRow("no such folder") << "kein/Ordner/prog" << 3;
+    QTest::newRow("not allowed to run") << "text.txt" << 5;
+    QTest::newRow("a folder") << "ordner" << 11;
+}
+
+void TestShellOpen::startProgramRefuses()
+{
+    QFETCH(QString, program);
+    QFETCH(int, result);
+    QVERIFY(writeFile(m_data + "/text.txt", "kein Programm"));
+    QVERIFY(QDir().mkpath(m_data + "/ordner"));
+    bool started = false;
+    setProgramStarter([&](const QString &, const QString &) { return started = true; });
+    QCOMPARE(startProgram(m_data + '/' + program), result);
+    QVERIFY(!started);
+    setProgramStarter({});
+}
+
+// Started as from a file manager: in its own folder, not waited for (the test goes on while
+// the program still runs).
+void TestShellOpen::startProgramRunsInItsFolder()
+{
+    const QString folder = m_data + "/Disc mit Leerzeichen";
+    const QString done = m_dir->filePath("done");
+    QVERIFY(writeScript(folder + "/Lumerando", "#!/bin/sh\n/bin/sleep 0.5\npwd > \"$LUM_FAKE_LOG\"\n: > \"$LUM_FAKE_LOG.done\"\n"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(startProgram(folder + "/Lumerando") > 32);
+    QVERIFY(clock.elapsed() < 400);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log() + ".done"), 10000);
+    QCOMPARE(loggedArguments(), QStringList{folder});
 }
 
 QTEST_MAIN(TestShellOpen)
