@@ -1,5 +1,6 @@
 #include "cover/NewConf.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -115,7 +117,17 @@ TCDSetup::TCDSetup(TEtuiMain &window, QWidget *parent)
     setObjectName(QStringLiteral("CDSetup"));
     setWindowTitle(QStringLiteral("Einstellungen"));
     BuildControls();
-    setFixedSize(scaled(QRect(0, 0, 426, 325)).size());
+    // The nine tabs stay in one row and in view: where the desktop's font makes them wider
+    // than the designed page control, the dialog grows to the right instead of hiding tabs
+    // behind scroll arrows.
+    QTabBar *tabs = PageControl1->tabBar();
+    tabs->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
+    const int extra = std::max(0, tabs->sizeHint().width() + int(std::ceil(8 * m_scale)) - PageControl1->width());
+    PageControl1->resize(PageControl1->width() + extra, PageControl1->height());
+    for (QPushButton *b : {bSave, bTestdruck, bAbbruch})
+        b->move(b->x() + extra, b->y());
+    setFixedSize(scaled(QRect(0, 0, 426, 325)).size() + QSize(extra, 0));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TCDSetup::PageControl1Change);
     connect(bSave, &QPushButton::clicked, this, &TCDSetup::bSaveClick);
@@ -166,7 +178,7 @@ TCDSetup::TCDSetup(TEtuiMain &window, QWidget *parent)
     }
 
     // Created: read the settings at once, as every instance does.
-    ReportRegistryError(m_settings.ReadRegistry());
+    m_window.ReportRegistryError(m_settings.ReadRegistry());
     ShowSettings();
 }
 
@@ -452,20 +464,6 @@ void TCDSetup::ShowSettings()
     UpdatePreviews();
 }
 
-bool TCDSetup::ReportRegistryError(const CoverRegistryError &error)
-{
-    if (!error.failed())
-        return false;
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.icon = MsgIcon::Error;
-    r.text = error.kind == CoverRegistryError::Kind::WrongType
-        ? QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName)
-        : QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail);
-    showMessage(r);
-    return true;
-}
-
 void TCDSetup::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -484,7 +482,7 @@ void TCDSetup::paintEvent(QPaintEvent *event)
 
 void TCDSetup::FormActivate()
 {
-    ReportRegistryError(m_settings.ReadRegistry());
+    m_window.ReportRegistryError(m_settings.ReadRegistry());
     CoverWindowLayout &layout = m_window.layoutState();
     m_settings.cbAutoFormat = m_settings.session().recognitionMark;
     m_settings.cbSecFront = layout.cbSecFront.checked;
@@ -516,7 +514,7 @@ void TCDSetup::PageControl1Change(int index)
 
 void TCDSetup::bSaveClick()
 {
-    if (ReportRegistryError(m_settings.WriteRegistry()))
+    if (m_window.ReportRegistryError(m_settings.WriteRegistry()))
         return;
     accept();
 }
@@ -606,9 +604,7 @@ void TCDSetup::cbAutosaveClick()
 void TCDSetup::cbAutoFormatClick()
 {
     m_settings.cbAutoFormat = cbAutoFormat->isChecked();
-    m_settings.session().autoFormat = cbAutoFormat->isChecked();
-    m_settings.session().recognitionMark = cbAutoFormat->isChecked();
-    m_window.UpdateCommandStates();
+    m_window.SetRecognition(cbAutoFormat->isChecked());
 }
 
 void TCDSetup::cbSecFrontClick()
@@ -645,6 +641,11 @@ void TCDSetup::cbUDoubleClick()
 
 void TCDSetup::UpdateFoldEnabling()
 {
+    // While ShowSettings puts the values into the boxes one after the other, the boxes not
+    // reached yet still show the old values: the values are right, and ShowSettings sets
+    // the enabling once every box shows them.
+    if (m_showing)
+        return;
     m_settings.cbUBack = cbUBack->isChecked();
     m_settings.cbUDouble = cbUDouble->isChecked();
     m_settings.cbSecFront = cbSecFront->isChecked();
@@ -757,16 +758,15 @@ void TCDSetup::bLadenClick()
     session.selectPrinter = extras.selectPrinter;
     m_settings.cbSelPrinter = extras.selectPrinter;
     session.printerName = extras.printer;
-    session.autoSave = m_settings.cbAutosave;
-    session.autoFormat = m_settings.cbAutoFormat;
-    session.recognitionMark = m_settings.cbAutoFormat;
     // The switches of the main window change its layout as their own clicks would.
     CoverWindowLayout &layout = m_window.layoutState();
     m_window.SetSwitch(layout.cbSecFront, m_settings.cbSecFront);
     m_window.SetSwitch(layout.cbDouble, extras.cbDouble);
     m_window.SetSwitch(layout.cbCD, extras.cbCD);
     m_window.SetSwitch(layout.cbSecIMG, m_settings.cbSecImg);
-    m_window.UpdateCommandStates();
+    session.autoSave = m_settings.cbAutosave;
+    // After the switches: leaving the DVD or VHS layout turns recognition on by itself.
+    m_window.SetRecognition(m_settings.cbAutoFormat);
     ShowSettings();
 }
 
@@ -781,11 +781,8 @@ bool TCDSetup::SaveFileVariables(const QString &fileName)
     QString error;
     if (saveTemplate(fileName, m_settings, extras, &error))
         return true;
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.icon = MsgIcon::Error;
-    r.text = QStringLiteral("Die Vorlage „%1“ konnte nicht gespeichert werden.").arg(QFileInfo(fileName).fileName());
-    showMessage(r);
+    showCoverMessage(QStringLiteral("Die Vorlage „%1“ konnte nicht gespeichert werden.").arg(QFileInfo(fileName).fileName()),
+                     MsgIcon::Error);
     return false;
 }
 

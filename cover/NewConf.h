@@ -136,7 +136,6 @@ private:
     QWidget *sheet(QWidget *page, bool portrait, QPoint at);
     void UpdatePreviews();
     void UpdateFoldEnabling();
-    bool ReportRegistryError(const CoverRegistryError &error);
     QString FolderDialog(const QString &title);
     QString TemplatePathOf(int index) const;
 

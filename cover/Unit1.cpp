@@ -27,6 +27,7 @@
 #include "cover/covericons.h"
 #include "cover/filelist.h"
 #include "cover/systemprinters.h"
+#include "cover/workerjob.h"
 #include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
@@ -73,7 +74,9 @@ bool isPictureFileName(const QString &path)
     return coverPictureExtensions().contains(QFileInfo(path).suffix().toLower());
 }
 
-void message(const QString &text, MsgIcon icon)
+} // namespace
+
+void showCoverMessage(const QString &text, MsgIcon icon)
 {
     MessageRequest r;
     r.caption = kCaption;
@@ -81,8 +84,6 @@ void message(const QString &text, MsgIcon icon)
     r.icon = icon;
     showMessage(r);
 }
-
-} // namespace
 
 CoverHooks &coverHooks()
 {
@@ -659,8 +660,8 @@ void TEtuiMain::ProcessPendingFiles()
 {
     if (m_pendingFiles.isEmpty())
         return;
-    if (QApplication::activeModalWidget()) {
-        // A dialog of ours is open: the pictures wait until it is closed.
+    if (m_loading || QApplication::activeModalWidget()) {
+        // A dialog of ours is open, or pictures are being read: these wait.
         QTimer::singleShot(250, this, &TEtuiMain::ProcessPendingFiles);
         return;
     }
@@ -780,10 +781,9 @@ void TEtuiMain::OpenFileList(int side)
         return;
     m_fileList.chosen = files;
     m_fileList.startFolder = QFileInfo(files.first()).absolutePath();
-    setBusyCursor();
-    m_slots.loadChosen(files, side, m_layout.recognitionApplies());
-    ApplySlots();
-    ReportFailures();
+    LoadIntoSlots([files, side, recognise = m_layout.recognitionApplies()](CoverSlots &into) {
+        into.loadChosen(files, side, recognise);
+    });
 }
 
 void TEtuiMain::DropFiles(const QStringList &files, int side)
@@ -792,8 +792,26 @@ void TEtuiMain::DropFiles(const QStringList &files, int side)
         return;
     m_fileList.startFolder = m_session.pictureFolder;
     m_fileList.proposedName = files.size() >= 2 ? files.at(1) : files.first();
+    LoadIntoSlots([files, side, recognise = m_layout.recognitionApplies()](CoverSlots &into) {
+        into.loadDropped(files, side, recognise);
+    });
+}
+
+void TEtuiMain::LoadIntoSlots(std::function<void(CoverSlots &)> load)
+{
+    // The pictures are read on a worker into a copy of the slots (their pictures share
+    // their data), which replaces the slots when it is complete; a cancel drops it.
+    auto copy = std::make_shared<CoverSlots>(m_slots);
+    WorkerJob job;
+    job.label = QStringLiteral("Das Bild wird gelesen …");
+    job.cancellable = true;
+    job.work = [copy, load = std::move(load)](std::atomic<int> &) { load(*copy); };
     setBusyCursor();
-    m_slots.loadDropped(files, side, m_layout.recognitionApplies());
+    m_loading = true;
+    const bool complete = runWorkerJob(this, std::move(job));
+    m_loading = false;
+    if (complete)
+        m_slots = std::move(*copy);
     ApplySlots();
     ReportFailures();
 }
@@ -810,8 +828,8 @@ void TEtuiMain::PasteInto(int side)
         const QStringList files = localPictureFiles(mime);
         if (files.isEmpty() || !isPictureFileName(files.first()))
             return;
-        setBusyCursor();
-        m_slots.load(files.first(), side, false);
+        LoadIntoSlots([file = files.first(), side](CoverSlots &into) { into.load(file, side, false); });
+        return;
     }
     ApplySlots();
     ReportFailures();
@@ -851,13 +869,19 @@ void TEtuiMain::EmptyBoth()
 
 void TEtuiMain::ToggleRecognition()
 {
-    m_session.autoFormat = !m_session.autoFormat;
-    m_session.recognitionMark = m_session.autoFormat;
-    m_settings.cbAutoFormat = m_session.autoFormat;
+    SetRecognition(!m_session.autoFormat);
     if (m_session.autoSave) {
         RegistryKey key(kCoverRegistryKey);
         ReportRegistryError(writeFlagNow(key, QStringLiteral("AutoFormat"), m_session.autoFormat));
     }
+}
+
+void TEtuiMain::SetRecognition(bool on)
+{
+    m_session.autoFormat = on;
+    m_session.recognitionMark = on;
+    // The activation puts the marks back to the model's switch: it must say the same.
+    m_settings.cbAutoFormat = on;
     UpdateCommandStates();
 }
 
@@ -906,13 +930,13 @@ void TEtuiMain::ReportFailures()
         const QString name = QDir::toNativeSeparators(f.path);
         switch (f.error) {
         case PictureError::Damaged:
-            message(QStringLiteral("Die Bilddaten der Datei „%1“ sind beschädigt.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Die Bilddaten der Datei „%1“ sind beschädigt.").arg(name), MsgIcon::Warning);
             break;
         case PictureError::TooLarge:
-            message(QStringLiteral("Das Bild „%1“ ist zu groß.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Das Bild „%1“ ist zu groß.").arg(name), MsgIcon::Warning);
             break;
         default:
-            message(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(name), MsgIcon::Warning);
+            showCoverMessage(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(name), MsgIcon::Warning);
             break;
         }
     }
@@ -922,7 +946,7 @@ bool TEtuiMain::ReportRegistryError(const CoverRegistryError &error)
 {
     if (!error.damagedCopy.isEmpty() && !m_damagedReported) {
         m_damagedReported = true;
-        message(QStringLiteral("Die gespeicherten Einstellungen waren teilweise unlesbar. Die alte Datei wurde als "
+        showCoverMessage(QStringLiteral("Die gespeicherten Einstellungen waren teilweise unlesbar. Die alte Datei wurde als "
                                "„%1“ aufbewahrt.")
                     .arg(error.damagedCopy),
                 MsgIcon::Warning);
@@ -931,11 +955,11 @@ bool TEtuiMain::ReportRegistryError(const CoverRegistryError &error)
     case CoverRegistryError::Kind::None:
         return false;
     case CoverRegistryError::Kind::WrongType:
-        message(QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName),
+        showCoverMessage(QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(error.valueName),
                 MsgIcon::Error);
         return true;
     case CoverRegistryError::Kind::WriteFailed:
-        message(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail),
+        showCoverMessage(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(error.detail),
                 MsgIcon::Error);
         return true;
     }

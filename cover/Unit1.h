@@ -9,6 +9,7 @@
 #include "cover/coverlayout.h"
 #include "cover/coversettings.h"
 #include "cover/coverslots.h"
+#include "platform/messagebox.h"
 
 class QAction;
 class QCheckBox;
@@ -101,6 +102,9 @@ struct FileListState {
 using FileListChooser = std::function<QStringList(QWidget *parent, int side, FileListState &state)>;
 void setFileListChooser(FileListChooser chooser);
 
+// A message of the cover designer with an OK button, captioned with the program's title.
+void showCoverMessage(const QString &text, MsgIcon icon);
+
 // The cover designer's main window.
 class TEtuiMain : public QMainWindow {
     Q_OBJECT
@@ -149,6 +153,10 @@ public:
     void EmptySlot(int side);
     void EmptyBoth();
     void ToggleRecognition();
+    // Recognition on or off as the settings hold it (the menus' "Bilderkennung", a settings
+    // dialog's box, a loaded template): the in-memory flag, the settings model's switch and
+    // both menu marks.
+    void SetRecognition(bool on);
     void SettingsCommand();
     void PrintCommand();
     void PrinterSetupCommand();
@@ -157,6 +165,9 @@ public:
     void UpdateCommandStates();
     void UpdateClipboardCommands();
     static bool clipboardHasPicture();
+    // Tells the user what went wrong with the settings store (a damaged store kept aside only
+    // once per run); true when the command that met it must stop.
+    bool ReportRegistryError(const CoverRegistryError &error);
 
     // controls, named as designed
     QWidget *client = nullptr;
@@ -209,8 +220,9 @@ private:
     void ApplyLayout();
     void ApplySlots();
     void ReportFailures();
-    bool ReportRegistryError(const CoverRegistryError &error);
     void ProcessPendingFiles();
+    // Runs load on the slots with the pictures read off the window thread.
+    void LoadIntoSlots(std::function<void(CoverSlots &)> load);
     CoverControl &modelControl(QCheckBox *box);
 
     CoverSession &m_session;
@@ -226,6 +238,7 @@ private:
     int m_appliedFocusRequests = 0;
     int m_appliedDiscRequests[2] = {0, 0};
     bool m_applying = false;
+    bool m_loading = false;  // pictures are being read for the slots
     bool m_damagedReported = false;
 };
 

@@ -9,7 +9,6 @@
 
 #include "cover/Unit1.h"
 #include "cover/addresslist.h"
-#include "platform/messagebox.h"
 #include "platform/shellopen.h"
 
 namespace lum {
@@ -61,13 +60,7 @@ void TForm2::FormShow()
     // The settings model is loaded again; the window edits a copy of its list.
     const CoverRegistryError e = m_window.settings().ReadRegistry();
     m_settings = m_window.settings();
-    if (e.failed()) {
-        MessageRequest r;
-        r.caption = QStringLiteral("Etuidruck");
-        r.icon = MsgIcon::Error;
-        r.text = QStringLiteral("Der gespeicherte Wert „%1“ hat nicht den erwarteten Datentyp.").arg(e.valueName);
-        showMessage(r);
-    }
+    m_window.ReportRegistryError(e);
     m_editor->reload();
 }
 
@@ -84,15 +77,8 @@ void TForm2::ListBoxDblClick()
 void TForm2::bSaveClick()
 {
     m_window.settings().ListBox = m_settings.ListBox;
-    const CoverRegistryError e = m_window.settings().WriteAddressList();
-    if (e.failed()) {
-        MessageRequest r;
-        r.caption = QStringLiteral("Etuidruck");
-        r.icon = MsgIcon::Error;
-        r.text = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.\n%1").arg(e.detail);
-        showMessage(r);
+    if (m_window.ReportRegistryError(m_window.settings().WriteAddressList()))
         return;
-    }
     accept();
 }
 

@@ -10,22 +10,12 @@
 #include "cover/Unit1.h"
 #include "cover/systemprinters.h"
 #include "platform/guardedapp.h"
-#include "platform/messagebox.h"
 #include "platform/singleinstance.h"
 #include "platform/uilanguage.h"
 
 namespace lum {
 
 namespace {
-
-void showError(const QString &text)
-{
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck von Tesmarin");
-    r.text = text;
-    r.icon = MsgIcon::Error;
-    showMessage(r);
-}
 
 QByteArray encodeFiles(const QStringList &files)
 {
@@ -71,7 +61,7 @@ int runCover(int argc, char **argv)
 
     GuardedApplication app(argc, argv);
     app.setReport([](const QString &message) {
-        showError(message);
+        showCoverMessage(message, MsgIcon::Error);
         return GuardedApplication::Outcome::GoOn;
     });
     QApplication::setApplicationName(QStringLiteral("Etuidruck"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QPaintEngine>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include "cover/coverpicture.h"
@@ -113,11 +114,21 @@ void PainterCanvas::stretchPicture(const PrintRect &r, const CoverPicture &pictu
         if (touches && std::find(m_restroke.begin(), m_restroke.end(), o) == m_restroke.end())
             m_restroke.push_back(o);
     }
-    QString error;
-    {
-        const QImage pixels = stretchedPicture(picture, QSize(r.width(), r.height()), &error);
+    // Only what lies on the paper is made: a label far larger than the page (a stored size
+    // of metres) must not cost more memory than the page itself.
+    const QRect label(r.left, r.top, r.width(), r.height());
+    const QRect paper = m_painter->worldTransform()
+                            .inverted()
+                            .mapRect(QRectF(0, 0, m_painter->device()->width(), m_painter->device()->height()))
+                            .toAlignedRect()
+                            .adjusted(-1, -1, 1, 1);
+    const QRect onPaper = label & paper;
+    if (!onPaper.isEmpty()) {
+        QString error;
+        const QRect part = onPaper == label ? QRect() : onPaper.translated(-label.topLeft());
+        const QImage pixels = stretchedPicture(picture, label.size(), &error, part);
         if (!pixels.isNull())
-            m_painter->drawImage(QPoint(r.left, r.top), pixels);
+            m_painter->drawImage(onPaper.topLeft(), pixels);
         else
             m_pictureErrors << (error.isEmpty() ? QStringLiteral("no pixels") : error);
     }

@@ -23,6 +23,8 @@ struct CoverPicture {
 // Reads the file at a reduced scale where the format allows and size is far smaller.
 // A null image when there is nothing to draw or the pixels cannot be had (error, when
 // given, receives a developer-oriented reason).
-QImage stretchedPicture(const CoverPicture &picture, QSize size, QString *error = nullptr);
+// part, when given, is the piece of the stretched picture wanted (in its pixels): only that
+// piece is made, so a label far larger than the paper costs no more than the paper.
+QImage stretchedPicture(const CoverPicture &picture, QSize size, QString *error = nullptr, QRect part = {});
 
 } // namespace lum

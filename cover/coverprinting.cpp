@@ -1,17 +1,14 @@
 #include "cover/coverprinting.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPrinterInfo>
 
 #include "cover/Unit1.h"
 #include "platform/dialogrunner.h"
 #include "cover/coversettings.h"
 #include "cover/systemprinters.h"
-#include "platform/messagebox.h"
+#include "cover/workerjob.h"
 
 namespace lum {
 
@@ -26,11 +23,7 @@ CoverPicture slotPicture(const CoverSlots::Slot &slot)
 
 void showFailure(const QString &text)
 {
-    MessageRequest r;
-    r.caption = QStringLiteral("Etuidruck");
-    r.text = text;
-    r.icon = MsgIcon::Error;
-    showMessage(r);
+    showCoverMessage(text, MsgIcon::Error);
 }
 
 } // namespace
@@ -46,31 +39,16 @@ PrintInput printInputFor(TEtuiMain &window, const CoverSettings &settings)
 
 CoverPrintResult runPrintJob(QWidget *parent, QPrinter &printer, CoverPage page, bool test, const PrintInput &input)
 {
-    const int pictures = coverPictureCount(page, test, input);
-    QProgressDialog progress(parent);
-    progress.setWindowTitle(QStringLiteral("Etuidruck"));
-    progress.setLabelText(QStringLiteral("Die Bilder werden für den Drucker aufbereitet …"));
-    progress.setCancelButton(nullptr);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    progress.setRange(0, std::max(1, pictures));
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-
-    QFutureWatcher<CoverPrintResult> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<CoverPrintResult>::finished, &loop, &QEventLoop::quit);
-    QProgressDialog *shown = &progress;
-    watcher.setFuture(QtConcurrent::run([&printer, page, test, input, shown]() {
-        return printCoverPage(printer, page, test, input, [shown](int done, int) {
-            // Queued to the window thread; dropped if the progress window is gone.
-            QMetaObject::invokeMethod(shown, [shown, done] { shown->setValue(done); }, Qt::QueuedConnection);
-        });
-    }));
-    if (!watcher.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return watcher.result();
+    // Qt's print engines cannot abandon a page once begun: the job cannot be cancelled.
+    CoverPrintResult result;
+    WorkerJob job;
+    job.label = QStringLiteral("Die Bilder werden für den Drucker aufbereitet …");
+    job.steps = std::max(1, coverPictureCount(page, test, input));
+    job.work = [&](std::atomic<int> &done) {
+        result = printCoverPage(printer, page, test, input, [&done](int pictures, int) { done = pictures; });
+    };
+    runWorkerJob(parent, std::move(job));
+    return result;
 }
 
 void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &settings, CoverPage page, bool test)
@@ -90,6 +68,16 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
         dialog.setMinMax(1, 1);
         if (runDialog(dialog) != QDialog::Accepted)
             return;
+    } else if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Without the print dialog a job goes to a printer: never into a file that was chosen
+        // for an earlier job (it would be overwritten unasked), nor into no file at all.
+        const QString name = QPrinterInfo::defaultPrinterName();
+        if (name.isEmpty()) {
+            showFailure(QStringLiteral("Es ist kein Drucker eingerichtet.\nUm in eine PDF-Datei zu drucken, schalten "
+                                       "Sie in den Einstellungen „Vor dem Drucken immer den Drucker auswählen“ ein."));
+            return;
+        }
+        printer.setPrinterName(name);
     }
     const CoverPrintResult r = runPrintJob(parent, printer, page, test, printInputFor(window, settings));
     if (!r.ok) {

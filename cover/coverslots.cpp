@@ -1,7 +1,8 @@
 #include "cover/coverslots.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include "platform/fileread.h"
 
 namespace lum {
 
@@ -24,17 +25,32 @@ qint64 SlotPicture::heldBytes() const
 SlotPicture SlotPicture::fromFile(const QString &path, PictureError *error)
 {
     SlotPicture p;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        *error = PictureError::Unreadable;
-        return p;
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = PictureError::Unreadable;
-        return p;
-    }
     const QString extension = QFileInfo(path).suffix();
+    // The bytes are kept for printing, so they are read here rather than by the reader: a
+    // regular file only, its head first, and the rest only when the head is a picture's (a
+    // film of gigabytes dropped by mistake costs one small read).
+    RegularFile file;
+    if (file.open(path) != FileReadError::None) {
+        *error = PictureError::Unreadable;
+        return p;
+    }
+    if (file.size() > kMaxPictureFileBytes) {
+        *error = PictureError::TooLarge;
+        return p;
+    }
+    QByteArray data;
+    if (file.readInto(data, kPictureHeadBytes, false) != FileReadError::None) {
+        *error = PictureError::Unreadable;
+        return p;
+    }
+    if (data.isEmpty() || (data.size() == kPictureHeadBytes && recognisePicture(data, extension) == PictureFormat::Unknown)) {
+        *error = PictureError::NotAPicture;
+        return p;
+    }
+    if (const FileReadError e = file.readInto(data, kMaxPictureFileBytes, true); e != FileReadError::None) {
+        *error = e == FileReadError::TooLarge ? PictureError::TooLarge : PictureError::Unreadable;
+        return p;
+    }
     PictureResult screen = readPictureData(data, extension, QSize(kScreenSide, kScreenSide));
     if (!screen.ok()) {
         *error = screen.error == PictureError::None ? PictureError::Damaged : screen.error;

@@ -1,10 +1,16 @@
 #include "cover/filelist.h"
 
+#include <memory>
+
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "cover/Unit1.h"
 #include "platform/dialogrunner.h"
@@ -52,7 +58,9 @@ QString patterns(const QString &extensions)
     return out.join(QLatin1Char(' '));
 }
 
-// Shows the picture under the cursor of the file list, fitted into a fixed box.
+// Shows the picture under the cursor of the file list, fitted into a fixed box. Read on a
+// worker, so that walking through a folder of huge pictures never holds up the dialog; a
+// picture passed before it is ready is given up.
 class Preview : public QLabel {
 public:
     explicit Preview(QWidget *parent) : QLabel(parent)
@@ -61,25 +69,50 @@ public:
         setAlignment(Qt::AlignCenter);
         setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     }
+    ~Preview() override { giveUp(); }
+
     void showPicture(const QString &path)
     {
-        const QFileInfo info(path);
-        if (!info.isFile()) {
-            clear();
+        giveUp();
+        clear();
+        setToolTip(QString());
+        if (!QFileInfo(path).isFile())
             return;
-        }
         const qreal dpr = devicePixelRatioF();
         const QSize box = (size() - QSize(8, 8)) * dpr;
-        const PictureResult r = readPicture(path, box);
-        if (!r.ok()) {
-            setText(QStringLiteral("(keine Vorschau)"));
-            return;
-        }
-        QPixmap pm = QPixmap::fromImage(r.image);
-        pm.setDevicePixelRatio(dpr);
-        setPixmap(pm);
-        setToolTip(QStringLiteral("%1 × %2").arg(r.originalSize.width()).arg(r.originalSize.height()));
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        m_cancel = cancel;
+        auto *watcher = new QFutureWatcher<PictureResult>(this);
+        connect(watcher, &QFutureWatcher<PictureResult>::finished, this, [this, watcher, cancel, dpr] {
+            watcher->deleteLater();
+            if (*cancel)
+                return;
+            const PictureResult r = watcher->result();
+            if (!r.ok()) {
+                setText(QStringLiteral("(keine Vorschau)"));
+                return;
+            }
+            QPixmap pm = QPixmap::fromImage(r.image);
+            pm.setDevicePixelRatio(dpr);
+            setPixmap(pm);
+            setToolTip(QStringLiteral("%1 × %2").arg(r.originalSize.width()).arg(r.originalSize.height()));
+        });
+        watcher->setFuture(QtConcurrent::run([path, box, cancel] {
+            PictureReadOptions options;
+            options.cancel = cancel.get();
+            return readPicture(path, box, options);
+        }));
     }
+
+private:
+    void giveUp()
+    {
+        if (m_cancel)
+            *m_cancel = true;
+        m_cancel.reset();
+    }
+
+    std::shared_ptr<std::atomic<bool>> m_cancel;  // of the picture being read
 };
 
 } // namespace
@@ -127,7 +160,11 @@ QStringList choosePictureFiles(QWidget *parent, const FileListState &state)
     auto *preview = new Preview(&dialog);
     if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
         grid->addWidget(preview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
-        dialog.resize(dialog.sizeHint().expandedTo(QSize(720, 420)));
+        QSize size = dialog.sizeHint().expandedTo(QSize(720, 420));
+        // On a small screen it stays within the screen, its frame included.
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+        dialog.resize(size);
     }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) { preview->showPicture(path); });
 

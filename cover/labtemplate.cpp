@@ -1,6 +1,7 @@
 #include "cover/labtemplate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,75 +19,85 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kPrinter = QStringLiteral("Printer");
 const QString kMasse = QStringLiteral("Masse");
 
-// One key of a template: section, name and the member it belongs to, in the order the
-// writer writes them. Flags default as the reader does; numbers default to 0 (margins) or
-// to the size defaults.
-struct FlagKey {
+// One key of a template, in the order the writer writes them: a flag or a number of the
+// settings instance, or one of the extras (the window's two switches, the session's printer
+// choice). Flags default as the reader does; numbers to 0 (margins) or to the size defaults.
+struct Key {
+    enum Kind { Flag, Number, ExtraFlag, Printer };
     const QString *section;
     const char *name;
-    bool CoverSettings::*member;
-    bool def;
-};
-struct IntKey {
-    const QString *section;
-    const char *name;
-    SpinValue CoverSettings::*member;
-    int def;
+    Kind kind;
+    bool CoverSettings::*flag = nullptr;
+    SpinValue CoverSettings::*number = nullptr;
+    bool TemplateExtras::*extra = nullptr;
+    int def = 0;
+    bool size = false;  // in the Masse section: only while cbMVorlagen is on
 };
 
-// The order of the file: flags of CB, the margins of Settings (with the DVD and VHS frames
-// among them), the fold flags, the printer, the sizes.
-const FlagKey kFirstFlags[] = {
-    {&kCB, "cbUFront", &CoverSettings::cbUFront, true},
-    {&kCB, "cbUBack", &CoverSettings::cbUBack, true},
-    {&kCB, "cbUDouble", &CoverSettings::cbUDouble, true},
-    {&kCB, "cbSecFront", &CoverSettings::cbSecFront, false},
-};
-// cbDouble and cbCD (main window) come here.
-const FlagKey kSecondFlags[] = {
-    {&kCB, "cbSecImg", &CoverSettings::cbSecImg, false},
-    {&kCB, "cbAutosave", &CoverSettings::cbAutosave, true},
-    {&kCB, "cbAutoFormat", &CoverSettings::cbAutoFormat, true},
-};
-const IntKey kMarginsDvd[] = {
-    {&kSettings, "ORand", &CoverSettings::spTop, 0},
-    {&kSettings, "LRand", &CoverSettings::spLeft, 0},
-    {&kSettings, "ORand2", &CoverSettings::spTop2, 0},
-    {&kSettings, "LRand2", &CoverSettings::spLeft2, 0},
-    {&kSettings, "LRand2Frnt", &CoverSettings::spLeft2front, 0},
-    {&kSettings, "ORand2Frnt", &CoverSettings::spTop2Front, 0},
-    {&kSettings, "CDOben", &CoverSettings::spCDTop, 0},
-    {&kSettings, "CDLeft", &CoverSettings::spCDLeft, 0},
-    {&kSettings, "CDOben2", &CoverSettings::spCDTop2, 0},
-    {&kSettings, "CDLeft2", &CoverSettings::spCDLeft2, 0},
-    {&kSettings, "LRandD", &CoverSettings::spDleft, 0},
-    {&kSettings, "ORandD", &CoverSettings::spDTop, 0},
-    {&kSettings, "DVDOben", &CoverSettings::spDVDTop, 0},
-    {&kSettings, "DVDLeft", &CoverSettings::spDVDLeft, 0},
-};
-const FlagKey kDvdFrame = {&kSettings, "cbDVD", &CoverSettings::cbUDVD, true};
-const IntKey kMarginsVhs[] = {
-    {&kSettings, "VHSOben", &CoverSettings::spVHSTop, 0},
-    {&kSettings, "VHSLeft", &CoverSettings::spVHSLeft, 0},
-};
-const FlagKey kVhsFrame = {&kSettings, "cbVHS", &CoverSettings::cbUVHS, true};
-const FlagKey kFoldFlags[] = {
-    {&kCB, "cbKnickTrennVR", &CoverSettings::cbKnickTrennVR, true},
-    {&kCB, "cbKnickTrennD", &CoverSettings::cbKnickTrennD, true},
-};
-const IntKey kSizes[] = {
-    {&kMasse, "Vorderseite", &CoverSettings::spMV, 120},
-    {&kMasse, "RB", &CoverSettings::spMRB, 152},
-    {&kMasse, "RH", &CoverSettings::spMRH, 118},
-    {&kMasse, "KR", &CoverSettings::spMKB, 7},
-    {&kMasse, "DopB", &CoverSettings::spMDB, 241},
-    {&kMasse, "DopH", &CoverSettings::spMDH, 120},
-    {&kMasse, "CD", &CoverSettings::spMCD, 117},
-    {&kMasse, "DVDB", &CoverSettings::spMDVDB, 273},
-    {&kMasse, "DVDH", &CoverSettings::spMDVDH, 184},
-    {&kMasse, "VHSB", &CoverSettings::spMVHSB, 265},
-    {&kMasse, "VHSH", &CoverSettings::spMVHSH, 191},
-};
+Key flag(const QString &section, const char *name, bool CoverSettings::*member, bool def)
+{
+    return {&section, name, Key::Flag, member, nullptr, nullptr, def ? 1 : 0};
+}
+Key number(const QString &section, const char *name, SpinValue CoverSettings::*member, int def = 0)
+{
+    return {&section, name, Key::Number, nullptr, member, nullptr, def, &section == &kMasse};
+}
+Key extra(const char *name, bool TemplateExtras::*member)
+{
+    return {&kCB, name, Key::ExtraFlag, nullptr, nullptr, member, 0};
+}
+
+// The order of the file: flags of CB (the window's two switches among them), the margins of
+// Settings (with the DVD and VHS frames among them), the fold flags, the printer, the sizes.
+const std::vector<Key> &templateKeys()
+{
+    using S = CoverSettings;
+    static const std::vector<Key> keys = {
+        flag(kCB, "cbUFront", &S::cbUFront, true),
+        flag(kCB, "cbUBack", &S::cbUBack, true),
+        flag(kCB, "cbUDouble", &S::cbUDouble, true),
+        flag(kCB, "cbSecFront", &S::cbSecFront, false),
+        extra("cbDouble", &TemplateExtras::cbDouble),
+        extra("cbCD", &TemplateExtras::cbCD),
+        flag(kCB, "cbSecImg", &S::cbSecImg, false),
+        flag(kCB, "cbAutosave", &S::cbAutosave, true),
+        flag(kCB, "cbAutoFormat", &S::cbAutoFormat, true),
+        number(kSettings, "ORand", &S::spTop),
+        number(kSettings, "LRand", &S::spLeft),
+        number(kSettings, "ORand2", &S::spTop2),
+        number(kSettings, "LRand2", &S::spLeft2),
+        number(kSettings, "LRand2Frnt", &S::spLeft2front),
+        number(kSettings, "ORand2Frnt", &S::spTop2Front),
+        number(kSettings, "CDOben", &S::spCDTop),
+        number(kSettings, "CDLeft", &S::spCDLeft),
+        number(kSettings, "CDOben2", &S::spCDTop2),
+        number(kSettings, "CDLeft2", &S::spCDLeft2),
+        number(kSettings, "LRandD", &S::spDleft),
+        number(kSettings, "ORandD", &S::spDTop),
+        number(kSettings, "DVDOben", &S::spDVDTop),
+        number(kSettings, "DVDLeft", &S::spDVDLeft),
+        flag(kSettings, "cbDVD", &S::cbUDVD, true),
+        number(kSettings, "VHSOben", &S::spVHSTop),
+        number(kSettings, "VHSLeft", &S::spVHSLeft),
+        flag(kSettings, "cbVHS", &S::cbUVHS, true),
+        flag(kCB, "cbKnickTrennVR", &S::cbKnickTrennVR, true),
+        flag(kCB, "cbKnickTrennD", &S::cbKnickTrennD, true),
+        extra("cbSelPrinter", &TemplateExtras::selectPrinter),
+        {&kPrinter, "Drucker", Key::Printer},
+        number(kMasse, "Vorderseite", &S::spMV, 120),
+        number(kMasse, "RB", &S::spMRB, 152),
+        number(kMasse, "RH", &S::spMRH, 118),
+        number(kMasse, "KR", &S::spMKB, 7),
+        number(kMasse, "DopB", &S::spMDB, 241),
+        number(kMasse, "DopH", &S::spMDH, 120),
+        number(kMasse, "CD", &S::spMCD, 117),
+        number(kMasse, "DVDB", &S::spMDVDB, 273),
+        number(kMasse, "DVDH", &S::spMDVDH, 184),
+        number(kMasse, "VHSB", &S::spMVHSB, 265),
+        number(kMasse, "VHSH", &S::spMVHSH, 191),
+    };
+    return keys;
+}
 
 // A decimal integer (sign and blanks allowed); anything else gives def, as the profile
 // routines' integer reading with a default does.
@@ -126,27 +137,24 @@ QString templatePath(const QString &folder, const QString &name)
 
 void readTemplate(const IniFile &ini, CoverSettings &s, TemplateExtras *extras)
 {
-    const auto flag = [&](const FlagKey &k) { s.*k.member = readFlag(ini, *k.section, k.name, k.def); };
-    const auto number = [&](const IntKey &k) { s.*k.member = readInt(ini, *k.section, k.name, k.def); };
-    for (const FlagKey &k : kFirstFlags)
-        flag(k);
-    extras->cbDouble = readFlag(ini, kCB, "cbDouble", false);
-    extras->cbCD = readFlag(ini, kCB, "cbCD", false);
-    for (const FlagKey &k : kSecondFlags)
-        flag(k);
-    for (const IntKey &k : kMarginsDvd)
-        number(k);
-    flag(kDvdFrame);
-    for (const IntKey &k : kMarginsVhs)
-        number(k);
-    flag(kVhsFrame);
-    for (const FlagKey &k : kFoldFlags)
-        flag(k);
-    extras->selectPrinter = readFlag(ini, kCB, "cbSelPrinter", false);
-    extras->printer = ini.value(kPrinter, QStringLiteral("Drucker"), QString());
-    if (s.cbMVorlagen) {
-        for (const IntKey &k : kSizes)
-            number(k);
+    for (const Key &k : templateKeys()) {
+        if (k.size && !s.cbMVorlagen)
+            continue;
+        const QLatin1String name(k.name);
+        switch (k.kind) {
+        case Key::Flag:
+            s.*k.flag = readFlag(ini, *k.section, k.name, k.def != 0);
+            break;
+        case Key::Number:
+            s.*k.number = readInt(ini, *k.section, k.name, k.def);
+            break;
+        case Key::ExtraFlag:
+            extras->*k.extra = readFlag(ini, *k.section, k.name, false);
+            break;
+        case Key::Printer:
+            extras->printer = ini.value(*k.section, name, QString());
+            break;
+        }
     }
 }
 
@@ -160,34 +168,29 @@ void loadTemplate(const QString &path, CoverSettings &settings, TemplateExtras *
 
 bool writeTemplate(IniFile &ini, const CoverSettings &s, const TemplateExtras &extras, QString *error)
 {
-    bool ok = true;
-    const auto put = [&](const QString &section, const char *key, const QString &value) {
-        if (ok && !ini.setValue(section, QLatin1String(key), value, error))
-            ok = false;
-    };
-    const auto flag = [&](const FlagKey &k) { put(*k.section, k.name, (s.*k.member) ? QStringLiteral("1") : QStringLiteral("0")); };
-    const auto number = [&](const IntKey &k) { put(*k.section, k.name, QString::number((s.*k.member).value())); };
-    for (const FlagKey &k : kFirstFlags)
-        flag(k);
-    put(kCB, "cbDouble", extras.cbDouble ? QStringLiteral("1") : QStringLiteral("0"));
-    put(kCB, "cbCD", extras.cbCD ? QStringLiteral("1") : QStringLiteral("0"));
-    for (const FlagKey &k : kSecondFlags)
-        flag(k);
-    for (const IntKey &k : kMarginsDvd)
-        number(k);
-    flag(kDvdFrame);
-    for (const IntKey &k : kMarginsVhs)
-        number(k);
-    flag(kVhsFrame);
-    for (const FlagKey &k : kFoldFlags)
-        flag(k);
-    put(kCB, "cbSelPrinter", extras.selectPrinter ? QStringLiteral("1") : QStringLiteral("0"));
-    put(kPrinter, "Drucker", extras.printer);
-    if (s.cbMVorlagen) {
-        for (const IntKey &k : kSizes)
-            number(k);
+    const auto one = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (const Key &k : templateKeys()) {
+        if (k.size && !s.cbMVorlagen)
+            continue;
+        QString value;
+        switch (k.kind) {
+        case Key::Flag:
+            value = one(s.*k.flag);
+            break;
+        case Key::Number:
+            value = QString::number((s.*k.number).value());
+            break;
+        case Key::ExtraFlag:
+            value = one(extras.*k.extra);
+            break;
+        case Key::Printer:
+            value = extras.printer;
+            break;
+        }
+        if (!ini.setValue(*k.section, QLatin1String(k.name), value, error))
+            return false;
     }
-    return ok;
+    return true;
 }
 
 bool saveTemplate(const QString &path, const CoverSettings &settings, const TemplateExtras &extras, QString *error)

@@ -1,5 +1,7 @@
 #include "cover/printunits.h"
 
+#include <algorithm>
+
 namespace lum {
 
 int pixelsPerCentimetre(int dpi)
@@ -23,14 +25,24 @@ PrintScale::PrintScale(const DeviceFigures &figures)
 {
 }
 
+namespace {
+
+int dots(Millimetre length, int ppcm)
+{
+    return int(std::clamp<long long>((long long)length.value() * ppcm / 10, -PrintScale::kMaxDots,
+                                     PrintScale::kMaxDots));
+}
+
+} // namespace
+
 int PrintScale::dotsX(Millimetre length) const
 {
-    return int((long long)length.value() * m_ppcmX / 10);
+    return dots(length, m_ppcmX);
 }
 
 int PrintScale::dotsY(Millimetre length) const
 {
-    return int((long long)length.value() * m_ppcmY / 10);
+    return dots(length, m_ppcmY);
 }
 
 PrintRect PrintScale::label(Millimetre x, Millimetre y, Millimetre w, Millimetre h) const

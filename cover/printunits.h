@@ -52,7 +52,10 @@ class PrintScale {
 public:
     explicit PrintScale(const DeviceFigures &figures);
 
-    // (L x pixels per cm) div 10, truncated toward zero, per axis.
+    // (L x pixels per cm) div 10, truncated toward zero, per axis. Lengths far beyond any
+    // paper (a stored value of millions of millimetres) are held at kMaxDots either way, so
+    // that adding a position and a size never overflows.
+    static constexpr int kMaxDots = 1 << 28;
     int dotsX(Millimetre length) const;
     int dotsY(Millimetre length) const;
     // A label at margins (x, y) with size (w, h), in printable-area coordinates.

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "platform/screen.h"
 
@@ -51,6 +52,8 @@ QString findingText(const ProjectFinding &f)
         return fillEach(R"(Serie "%s": Der Ordner "%s" ist nicht vorhanden!)", {f.series, f.path});
     case Kind::SeriesReservedFolder:
         return fillEach(R"(Serie "%s": Der Ordner "%s" ist für die Dateien von Lumerando reserviert!)", {f.series, f.path});
+    case Kind::SeriesDotsFolder:
+        return fillEach(R"(Serie "%s": Der Ordner "%s" enthält einen Ordnernamen aus Punkten und kann nicht verwendet werden!)", {f.series, f.path});
     case Kind::SeriesEmpty:
         return fillEach(R"(Serie "%s": Der Ordner "%s" enthält keine Dateien!)", {f.series, f.path});
     case Kind::IconMissing:
@@ -147,6 +150,7 @@ TfrmFertigstellen::TfrmFertigstellen(QWidget *parent, double screenFactor)
     SetCaptions();
     connect(btnFertigstellenFertigstellen, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnFertigstellenAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    checkButtonsOnAccelerator(this);
 }
 
 int TfrmFertigstellen::px(int designed) const

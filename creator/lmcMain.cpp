@@ -23,9 +23,11 @@
 #include <QVBoxLayout>
 
 #include "common/projectfile.h"
+#include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/pagecontrol.h"
+#include "creator/singleline.h"
 #include "creator/updown.h"
 #include "platform/screen.h"
 
@@ -142,12 +144,15 @@ TfrmMain::TfrmMain(QWidget *parent, double screenFactor)
     connect(btnFertigstellen, &QPushButton::clicked, this, &TfrmMain::btnFertigstellenClick);
     connect(btnAbbrechen, &QPushButton::clicked, this, &TfrmMain::btnAbbrechenClick);
     connect(PageControl, &WizardPageControl::pageRequested, this, &TfrmMain::PageControlPageRequested);
-    connect(rbProjektNeuesProjekt, &QRadioButton::clicked, this, &TfrmMain::rbProjektNeuesProjektClick);
-    connect(rbProjektProjektOeffnen, &QRadioButton::clicked, this, &TfrmMain::rbProjektProjektOeffnenClick);
+    // toggled, not clicked: arrow keys and accelerators change the choice too.
+    connect(rbProjektNeuesProjekt, &QRadioButton::toggled, this, &TfrmMain::rbProjektNeuesProjektClick);
+    connect(rbProjektProjektOeffnen, &QRadioButton::toggled, this, &TfrmMain::rbProjektProjektOeffnenClick);
     ConnectSeriesPage(0);
     ConnectSeriesPage(1);
     ConnectDarstellungPage();
     ConnectInternetPage();
+    checkButtonsOnAccelerator(this);
+    keepEditsOnOneLine(this);
     // Files added in another program show at once when the user comes back.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMain::ApplicationStateChange);
 }
@@ -418,15 +423,19 @@ void TfrmMain::RadioSwitch()
     icProjektProjektAuswaehlen->setEnabled(!fresh);
 }
 
-void TfrmMain::rbProjektNeuesProjektClick()
+void TfrmMain::rbProjektNeuesProjektClick(bool checked)
 {
+    if (!checked)
+        return;
     RadioSwitch();
     if (edtProjektProjektName->isEnabled())
         edtProjektProjektName->setFocus();
 }
 
-void TfrmMain::rbProjektProjektOeffnenClick()
+void TfrmMain::rbProjektProjektOeffnenClick(bool checked)
 {
+    if (!checked)
+        return;
     RadioSwitch();
     if (icProjektProjektAuswaehlen->isEnabled())
         icProjektProjektAuswaehlen->setFocus();

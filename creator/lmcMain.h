@@ -205,8 +205,8 @@ private:
     void btnFertigstellenClick();
     void btnAbbrechenClick();
     void PageControlPageRequested(int page);
-    void rbProjektNeuesProjektClick();
-    void rbProjektProjektOeffnenClick();
+    void rbProjektNeuesProjektClick(bool checked);
+    void rbProjektProjektOeffnenClick(bool checked);
 
     void BuildFrame();
     void BuildProjektPage();

@@ -369,9 +369,17 @@ bool TfrmMain::InternetLeaveCheck()
         break;
     }
     ShowPage(PageInternet);
-    creatorNotice(check.problem == FieldProblem::NoUrlPrefix
-                      ? QStringLiteral("Die Adresse (URL) für eine Homepage muss mit \"http://\", \"https://\" oder \"www.\" beginnen!")
-                      : kEmpty);
+    switch (check.problem) {
+    case FieldProblem::NoUrlPrefix:
+        creatorNotice(QStringLiteral("Die Adresse (URL) für eine Homepage muss mit \"http://\", \"https://\" oder \"www.\" beginnen!"));
+        break;
+    case FieldProblem::NoWebPage:
+        creatorNotice(QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig!"));
+        break;
+    default:
+        creatorNotice(kEmpty);
+        break;
+    }
     field->setFocus();
     return false;
 }

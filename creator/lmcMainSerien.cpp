@@ -17,12 +17,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "common/disclayout.h"
 #include "creator/creatorimages.h"
 #include "creator/lmcDateien.h"
 #include "creator/lmcGlobal.h"
 #include "creator/lmcMain.h"
 #include "creator/lmcSerie.h"
+#include "creator/seriescheck.h"
 #include "platform/dialogrunner.h"
 
 namespace lum {
@@ -34,19 +34,15 @@ QString fill(const char *text, const QString &value)
     return QString::fromUtf8(text).replace(QLatin1String("%s"), value);
 }
 
-QString relativeOf(const QString &folderNotation)
-{
-    return removeLeadingBackslash(removeProjectPrefix(folderNotation));
-}
-
 QString nativeFolder(const QString &folderNotation)
 {
     return nativeProjectPath(Globals.ProjectFolder, folderNotation);
 }
 
-bool reserved(const QString &folderNotation)
+// A folder no series may use: the creator neither makes, fills nor deletes it.
+bool unusable(const QString &folderNotation)
 {
-    return isReservedProjectFolder(relativeOf(folderNotation));
+    return seriesFolderProblem(folderNotation) != SeriesFolderProblem::None;
 }
 
 enum Column { ColName = 0, ColFolder = 1, ColCount = 2, ColFilter = 3 };
@@ -418,7 +414,7 @@ void TfrmMain::SeriesAfterEditor(int list, int row, bool createFolderToo)
 {
     const QString folder = m_series[list].rows.at(row).entry.folder;
     const QString native = nativeFolder(folder);
-    if (createFolderToo && !reserved(folder) && !QFileInfo(native).isDir())
+    if (createFolderToo && !unusable(folder) && !QFileInfo(native).isDir())
         createFolder(folder, native);
     RefreshCounts();
     Globals.SettingsModified = true;
@@ -435,8 +431,9 @@ void TfrmMain::SeriesDelete(int list)
         return;
     const QString folder = p.rows.at(row).entry.folder;
     const QString native = nativeFolder(folder);
-    // A folder the viewer's own files take is never the series' to delete.
-    if (!reserved(folder) && QFileInfo(native).isDir()) {
+    // A folder the viewer's own files take, or one outside the project, is never the
+    // series' to delete.
+    if (!unusable(folder) && QFileInfo(native).isDir()) {
         const MsgResult answer = creatorQuestionThreeWay(fill(R"(Die Serie, die gelöscht werden soll, bezieht sich auf den Ordner "%s". Soll der Ordner jetzt auch gelöscht werden?)", folder));
         if (answer == MsgResult::Cancel)
             return;
@@ -481,8 +478,14 @@ void TfrmMain::SeriesFiles(int list)
     if (row < 0)
         return;
     const QString folder = p.rows.at(row).entry.folder;
-    if (reserved(folder)) {
+    switch (seriesFolderProblem(folder)) {
+    case SeriesFolderProblem::None:
+        break;
+    case SeriesFolderProblem::Reserved:
         creatorNotice(fill(R"(Der Ordner "%s" ist für die Dateien von Lumerando reserviert! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)", folder));
+        return;
+    case SeriesFolderProblem::DotsPart:
+        creatorNotice(fill(R"(Der Ordner "%s" enthält einen Ordnernamen aus Punkten! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)", folder));
         return;
     }
     const QString native = nativeFolder(folder);

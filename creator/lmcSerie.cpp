@@ -14,8 +14,10 @@
 #include "common/disclayout.h"
 #include "common/messages.h"
 #include "common/projectfile.h"
+#include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "creator/seriescheck.h"
+#include "creator/singleline.h"
 
 namespace lum {
 
@@ -141,10 +143,12 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
 
     connect(btnSerieOK, &QPushButton::clicked, this, &TfrmSerie::btnSerieOKClick);
     connect(btnSerieAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(rbSerieAlleDateienAnzeigen, &QRadioButton::clicked, this, &TfrmSerie::rbSerieAlleDateienAnzeigenClick);
-    connect(rbSerieDateifilterAnwenden, &QRadioButton::clicked, this, &TfrmSerie::rbSerieDateifilterAnwendenClick);
+    connect(rbSerieAlleDateienAnzeigen, &QRadioButton::toggled, this, &TfrmSerie::rbSerieAlleDateienAnzeigenClick);
+    connect(rbSerieDateifilterAnwenden, &QRadioButton::toggled, this, &TfrmSerie::rbSerieDateifilterAnwendenClick);
     connect(edtSerieNameFestlegen, &QLineEdit::textChanged, this, &TfrmSerie::edtSerieNameFestlegenChange);
     applyFilterEnabling();
+    checkButtonsOnAccelerator(this);
+    keepEditsOnOneLine(this);
 }
 
 void TfrmSerie::setFilterLines(const QStringList &lines)

@@ -7,7 +7,9 @@
 #include "common/disclayout.h"
 #include "common/projectfile.h"
 #include "common/strings.h"
+#include "common/weblinks.h"
 #include "creator/projectpaths.h"
+#include "creator/seriescheck.h"
 #include "creator/textchecks.h"
 
 namespace lum {
@@ -24,8 +26,18 @@ void checkSeries(const QList<SeriesRow> &rows, QList<ProjectFinding> &out)
     using Kind = ProjectFinding::Kind;
     for (const SeriesRow &r : rows) {
         if (r.count == kNoSeriesFolder) {
-            const bool reserved = isReservedProjectFolder(removeLeadingBackslash(removeProjectPrefix(r.entry.folder)));
-            out.append({reserved ? Kind::SeriesReservedFolder : Kind::SeriesNoFolder, r.entry.name, r.entry.folder});
+            Kind kind = Kind::SeriesNoFolder;
+            switch (seriesFolderProblem(r.entry.folder)) {
+            case SeriesFolderProblem::None:
+                break;
+            case SeriesFolderProblem::DotsPart:
+                kind = Kind::SeriesDotsFolder;
+                break;
+            case SeriesFolderProblem::Reserved:
+                kind = Kind::SeriesReservedFolder;
+                break;
+            }
+            out.append({kind, r.entry.name, r.entry.folder});
         } else if (r.count == 0) {
             out.append({Kind::SeriesEmpty, r.entry.name, r.entry.folder});
         }
@@ -50,6 +62,9 @@ InternetCheck checkInternetFields(const ProjectSettings &s)
             return {InternetField::HomepageAddress, FieldProblem::Empty};
         if (!hasUrlPrefix(s.homepageAddress))
             return {InternetField::HomepageAddress, FieldProblem::NoUrlPrefix};
+        // The viewer's homepage button opens only what this gives.
+        if (!homepageTarget(s.homepageAddress))
+            return {InternetField::HomepageAddress, FieldProblem::NoWebPage};
     }
     if (s.showEMail) {
         if (s.emailName.isEmpty())

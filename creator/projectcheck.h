@@ -17,6 +17,7 @@ enum class FieldProblem {
     Empty,
     NotSeconds,   // not a whole number of 1 to 99 seconds
     NoUrlPrefix,  // a homepage address must begin with www., http:// or https://
+    NoWebPage,    // begins so, but names no page the viewer can open ("http://" alone)
 };
 
 // The start-logo seconds as typed ("05" is five seconds; "0", "00", "5a" are refused).
@@ -53,6 +54,7 @@ struct ProjectFinding {
     enum class Kind {
         SeriesNoFolder,        // error: the series folder does not exist
         SeriesReservedFolder,  // error: the viewer's own files take that name
+        SeriesDotsFolder,      // error: a folder part made of dots (leaves the project)
         SeriesEmpty,           // warning: the folder holds no counted file
         IconMissing,           // error
         IconInvalid,           // error: not an icon file

@@ -1,9 +1,20 @@
 #include "creator/seriescheck.h"
 
 #include "common/disclayout.h"
+#include "common/projectfile.h"
+#include "common/strings.h"
 #include "creator/textchecks.h"
 
 namespace lum {
+
+SeriesFolderProblem seriesFolderProblem(const QString &folder)
+{
+    const QString relative = removeLeadingBackslash(removeProjectPrefix(folder));
+    for (const QString &part : relative.split(QLatin1Char('\\')))
+        if (part != QLatin1String(".") && isOnlyDotsAndBlanks(part))
+            return SeriesFolderProblem::DotsPart;
+    return isReservedProjectFolder(relative) ? SeriesFolderProblem::Reserved : SeriesFolderProblem::None;
+}
 
 SeriesRule checkSeriesInput(const SeriesInput &in)
 {
@@ -19,6 +30,7 @@ SeriesRule checkSeriesInput(const SeriesInput &in)
         return SeriesRule::FolderLeadingBackslash;
     if (in.folder.startsWith(QLatin1String("[Projekt]\\"), Qt::CaseInsensitive))
         return SeriesRule::FolderProjectMarker;
+    // Typed in, not even "." is taken: it would make the project folder a series folder.
     for (const QString &part : in.folder.split(QLatin1Char('\\')))
         if (isOnlyDotsAndBlanks(part))
             return SeriesRule::FolderDotsPart;

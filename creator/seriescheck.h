@@ -22,6 +22,14 @@ enum class SeriesRule {
     FilterEmpty,             // only while the filter is in use
 };
 
+// Why no series can use a folder (relative to the project folder, or in project notation):
+// a part other than "." made only of dots and blanks ("..", ". ."), which leaves the project
+// folder or names no folder of its own on the disc, or a first part that the viewer's own
+// files take at the disc's root. The series editor refuses both (and "." too); only a
+// hand-made Lumerando.dat holds such folders.
+enum class SeriesFolderProblem { None, DotsPart, Reserved };
+SeriesFolderProblem seriesFolderProblem(const QString &folder);
+
 struct SeriesInput {
     QString name;
     QString folder;       // relative to the project folder, parts joined by backslashes

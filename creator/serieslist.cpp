@@ -19,6 +19,7 @@
 #include "common/disclayout.h"
 #include "common/projectfile.h"
 #include "common/strings.h"
+#include "creator/seriescheck.h"
 #include "platform/winpath.h"
 
 namespace lum {
@@ -63,9 +64,9 @@ QString relativeFolder(const QString &folder)
 
 int countSeriesFiles(const QString &projectFolder, const QString &folder)
 {
-    const QString relative = relativeFolder(folder);
-    if (isReservedProjectFolder(relative))
+    if (seriesFolderProblem(folder) != SeriesFolderProblem::None)
         return kNoSeriesFolder;
+    const QString relative = relativeFolder(folder);
     const QString native = resolveWindowsPath(projectFolder, relative);
     const bool projectRoot = QDir::cleanPath(native) == QDir::cleanPath(projectFolder);
     return countFilesIn(QFile::encodeName(native), projectRoot);

@@ -12,8 +12,8 @@
 
 namespace lum {
 
-// The count of a series whose folder does not exist, or whose folder is one of the names
-// the viewer itself takes at the disc's root (common/disclayout.h): no series can use it.
+// The count of a series whose folder does not exist, or that no series can use
+// (seriesFolderProblem in seriescheck.h).
 constexpr int kNoSeriesFolder = -1;
 
 // The files of a series folder that count: entries of the folder itself (not of its

@@ -164,7 +164,8 @@ void TransferRunner::poll()
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_shown = m_latest;
     }
-    if (!m_dialog && m_clock.elapsed() >= kProgressDelayMs) {
+    // A window appearing over an open question would hide it.
+    if (!m_dialog && !m_asking && m_clock.elapsed() >= kProgressDelayMs) {
         m_dialog = new TfrmFortschritt(m_transfer->kind(), m_window);
         connect(m_dialog, &TfrmFortschritt::cancelRequested, this, &TransferRunner::cancel);
         m_dialog->open();
@@ -191,7 +192,11 @@ ConflictDecision TransferRunner::askOnWindowThread(const Conflict &conflict)
             r.checked = &forAll;
         }
     }
+    m_asking = true;
     const MsgResult answer = showMessage(r);
+    m_asking = false;
+    // What is left must last a moment of its own before a progress window is worth showing.
+    m_clock.restart();
     return {answer == MsgResult::Yes ? ConflictAnswer::Replace : ConflictAnswer::Skip, forAll};
 }
 

@@ -80,6 +80,7 @@ private:
     TfrmFortschritt *m_dialog = nullptr;
     QElapsedTimer m_clock;
     bool m_running = false;
+    bool m_asking = false;  // the replace question is open
     std::mutex m_mutex;
     TransferProgress m_latest;  // written by the worker under m_mutex
     TransferProgress m_shown;

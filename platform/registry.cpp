@@ -16,6 +16,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/fileread.h"
 
 namespace lum {
 
@@ -26,6 +27,28 @@ const QString kRegedit4 = QStringLiteral("REGEDIT4");
 const QString kVersion5 = QStringLiteral("Windows Registry Editor Version 5.00");
 // Long enough for a slow disk, short enough that a hung writer does not hang the caller.
 constexpr int kLockTimeoutMs = 10000;
+// The hexadecimal form of a text value (type 1, a plain string).
+const QString kTextAsHex = QStringLiteral("hex(1)");
+// Far beyond any store of settings; a larger file is no store of ours.
+constexpr qint64 kMaxStoreBytes = 16 * 1024 * 1024;
+
+enum class StoreFile { Missing, Read, Unusable };
+
+// The store's bytes. A FIFO, device or socket in its place is never opened (it would block or
+// act), a file beyond the bound never read: both are unusable, like a folder or a file that
+// cannot be read.
+StoreFile readStore(const QString &path, QByteArray *bytes, QString *why = nullptr)
+{
+    FileRead r = readRegularFile(path, kMaxStoreBytes);
+    if (r.ok()) {
+        *bytes = std::move(r.data);
+        return StoreFile::Read;
+    }
+    bytes->clear();
+    if (why)
+        *why = r.detail;
+    return r.error == FileReadError::NotFound ? StoreFile::Missing : StoreFile::Unusable;
+}
 
 // An exclusive lock on a file beside the store, held as long as the object lives. The
 // system drops it when the holder ends in any way, so a killed writer never leaves a lock
@@ -70,11 +93,15 @@ bool sameName(const QString &a, const QString &b)
 
 QString normalisedKeyPath(QString path)
 {
-    path = path.trimmed();
-    while (path.endsWith(QLatin1Char('\\')))
-        path.chop(1);
-    while (path.startsWith(QLatin1Char('\\')))
-        path.remove(0, 1);
+    // Blanks and backslashes at either end, in any mix, until neither is left.
+    for (QString before; before != path;) {
+        before = path;
+        path = path.trimmed();
+        while (path.endsWith(QLatin1Char('\\')))
+            path.chop(1);
+        while (path.startsWith(QLatin1Char('\\')))
+            path.remove(0, 1);
+    }
     return path;
 }
 
@@ -212,11 +239,24 @@ LineKind parseData(const QString &line, qsizetype i, RegValue *value)
         QString bytes = rest.mid(colon + 1);
         bytes.remove(QLatin1Char(' '));
         bytes.remove(QLatin1Char('\t'));
+        QByteArray data;
         for (const QString &b : bytes.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool ok = false;
-            b.toUInt(&ok, 16);
+            const uint byte = b.toUInt(&ok, 16);
             if (!ok || b.size() > 2)
                 return LineKind::Damaged;
+            data.append(char(byte));
+        }
+        if (kind == kTextAsHex) {
+            // A text in its hexadecimal form: UTF-16 LE, usually with a final zero.
+            if (data.size() % 2)
+                return LineKind::Damaged;
+            QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()), data.size() / 2);
+            if (text.endsWith(QChar(0)))
+                text.chop(1);
+            value->type = RegType::String;
+            value->text = text;
+            return LineKind::Value;
         }
         value->type = RegType::Other;
         value->text = kind + QLatin1Char(':') + bytes;
@@ -264,6 +304,17 @@ QString valueLine(const RegValue &v)
     const QString name = v.name.isEmpty() ? QStringLiteral("@") : quoted(v.name);
     switch (v.type) {
     case RegType::String:
+        if (v.text.contains(QLatin1Char('\n')) || v.text.contains(QChar(0))) {
+            // A line break (a folder may be named so) would end the line: the text goes in
+            // its hexadecimal form instead, which an import reads as the same text.
+            QString hex = name + QLatin1Char('=') + kTextAsHex + QLatin1Char(':');
+            const auto byte = [&hex](uint b) { hex += QStringLiteral("%1,").arg(b, 2, 16, QLatin1Char('0')); };
+            for (const QChar c : v.text) {
+                byte(c.unicode() & 0xFF);
+                byte(c.unicode() >> 8);
+            }
+            return hex + QStringLiteral("00,00");
+        }
         return name + QLatin1Char('=') + quoted(v.text);
     case RegType::Dword:
         return name + QStringLiteral("=dword:") + QStringLiteral("%1").arg(v.dword, 8, 16, QLatin1Char('0'));
@@ -332,7 +383,9 @@ RegDocument RegDocument::parse(const QByteArray &bytes)
                 inDeletedKey = false;
                 continue;
             }
-            QString path = trimmed.mid(1, trimmed.size() - 2);
+            // Normalised before the minus is looked for: a path the writer would put after
+            // the bracket must not turn into a deletion on the next read.
+            QString path = normalisedKeyPath(trimmed.mid(1, trimmed.size() - 2));
             inDeletedKey = path.startsWith(QLatin1Char('-'));
             if (inDeletedKey)
                 path.remove(0, 1);
@@ -366,6 +419,10 @@ RegDocument RegDocument::parse(const QByteArray &bytes)
             line.chop(1);
             line += lines.at(++n).trimmed();
         }
+        if (line.contains(QChar(0))) {
+            ++doc.damagedLines;
+            continue;
+        }
         RegValue value;
         const LineKind kind = parseValueLine(line, &value);
         if (kind == LineKind::Damaged || (!current && !inDeletedKey)) {
@@ -397,8 +454,14 @@ QByteArray RegDocument::serialize() const
         out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         return out;
     }
-    if (std::optional<QByteArray> cp = encodeCp1252(text))
-        return *cp;
+    // Windows-1252 bytes that happen to form UTF-8 ("Ã¤") would be read back as UTF-8 (a file
+    // without a mark is taken as UTF-8 when it is valid UTF-8): such text gets the mark.
+    if (std::optional<QByteArray> cp = encodeCp1252(text)) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(*cp);
+        if (utf8.hasError() || asUtf8 == text)
+            return *cp;
+    }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
@@ -431,9 +494,10 @@ RegistryKey::RegistryKey(const QString &keyPath, const QString &file)
 
 void RegistryKey::reload()
 {
-    QFile f(m_file);
-    m_snapshot = f.open(QIODevice::ReadOnly) ? RegDocument::parse(f.readAll()) : RegDocument();
-    m_damaged = m_snapshot.damaged();
+    QByteArray bytes;
+    const StoreFile read = readStore(m_file, &bytes);
+    m_snapshot = RegDocument::parse(bytes);
+    m_damaged = m_snapshot.damaged() || read == StoreFile::Unusable;
     apply(m_snapshot, m_fullPath, m_changes);
 }
 
@@ -552,26 +616,30 @@ RegCommitResult RegistryKey::commit()
             QFile::remove(info.absolutePath() + QLatin1Char('/') + name);
     }
 
-    QFile f(m_file);
     QByteArray current;
-    const bool existed = f.exists();
-    if (existed) {
-        if (!f.open(QIODevice::ReadOnly)) {
-            result.error = f.errorString();
-            return result;
-        }
-        current = f.readAll();
-        f.close();
+    QString why;
+    const StoreFile read = readStore(m_file, &current, &why);
+    const QFileInfo found(m_file);
+    if (read == StoreFile::Unusable && (found.isDir() || (found.isFile() && !found.isReadable()))) {
+        // A folder, or a file the user shut us out of, is not ours to replace.
+        result.error = QStringLiteral("the store %1 cannot be read: %2").arg(m_file, why);
+        return result;
     }
     RegDocument doc = RegDocument::parse(current);
-    if (doc.damaged()) {
+    if (doc.damaged() || read == StoreFile::Unusable) {
         // Keep what could not be read where a person can find it; never overwrite an
-        // earlier copy.
+        // earlier copy. What cannot be read at all (too large, not a file) is moved aside.
         QString copy = m_file + QStringLiteral(".damaged");
-        for (int n = 2; QFile::exists(copy); ++n)
+        for (int n = 2; QFileInfo(copy).exists() || QFileInfo(copy).isSymLink(); ++n)
             copy = m_file + QStringLiteral(".damaged-%1").arg(n);
-        if (!writeFileAtomically(copy, current, &result.error))
+        if (read == StoreFile::Unusable) {
+            if (!QFile::rename(m_file, copy)) {
+                result.error = QStringLiteral("cannot move %1 aside").arg(m_file);
+                return result;
+            }
+        } else if (!writeFileAtomically(copy, current, &result.error)) {
             return result;
+        }
         result.damagedCopy = copy;
     }
     if (!doc.findKey(m_fullPath))

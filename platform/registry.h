@@ -12,7 +12,8 @@ namespace lum {
 // "Name"=dword:0000000a), so that people can read and edit it and settings exported on
 // Windows can be dropped in. Key and value names are compared without regard to case and
 // keep the spelling they were first written with. Values of types other than string and
-// DWORD (hex:…, hex(7):…) are kept as written but cannot be read here.
+// DWORD (hex:…, hex(7):…) are kept as written but cannot be read here; a string in its
+// hexadecimal form (hex(1):…, UTF-16) is a string, and a string with a line break is written so.
 //
 // Many processes may use one file at once: reading takes a snapshot (the file is only ever
 // replaced whole, by a rename); writing collects changes and applies them in one step under

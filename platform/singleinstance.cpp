@@ -1,5 +1,6 @@
 #include "platform/singleinstance.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDataStream>
@@ -28,12 +29,24 @@ QString runtimeFolder()
     return QDir::tempPath();
 }
 
-// Sends the message to whoever listens at path; true when it confirmed.
+// Whether the process at the other end of the connection runs as this user. In the shared
+// temporary folder another user may be listening under our socket's name.
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::getuid();
+}
+
+// Sends the message to an instance of this user listening at path; true when one took it.
 bool handOver(const QString &path, const QByteArray &message)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(kConnectMs))
+        return false;
+    if (!peerIsThisUser(socket))
         return false;
     QByteArray frame;
     QDataStream out(&frame, QIODevice::WriteOnly);

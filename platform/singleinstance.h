@@ -11,7 +11,8 @@ namespace lum {
 // One running instance of a program per user. The first process listens on a local socket
 // in the user's runtime folder; a later one connects, hands over its message (for example
 // the files it was asked to open) and is told to end. A socket left behind by a process that
-// crashed is found dead and replaced, so it never stops a start.
+// crashed is found dead and replaced, so it never stops a start; one of another user (in the
+// shared temporary folder, where there is no runtime folder) is never talked to.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -4,10 +4,14 @@
 //   cover_helper save-loop <store file>      saves the settings with generation 1, 2, 3, … in
 //                                            every margin and the picture folder, until killed
 //   cover_helper own <store file> <prefix> <count>   writes <prefix>0 … one value per save
+//   cover_helper squat <socket path>         listens there (as another user would); prints
+//                                            "listening", then what any connection sends
 
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStringList>
 
 #include "cover/coversettings.h"
@@ -66,6 +70,20 @@ int own(const QString &file, const QString &prefix, int count)
     return 0;
 }
 
+int squat(const QString &path)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    if (!server.listen(path))
+        return 1;
+    say("listening");
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        while (QLocalSocket *socket = server.nextPendingConnection())
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { say("got " + socket->readAll().toHex()); });
+    });
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,6 +96,8 @@ int main(int argc, char **argv)
         return saveLoop(a[2]);
     if (a.size() >= 5 && a[1] == QLatin1String("own"))
         return own(a[2], a[3], a[4].toInt());
+    if (a.size() >= 3 && a[1] == QLatin1String("squat"))
+        return squat(a[2]);
     std::fprintf(stderr, "usage: see the top of cover_helper.cpp\n");
     return 2;
 }

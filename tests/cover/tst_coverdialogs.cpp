@@ -22,6 +22,7 @@
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "platform/shellopen.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -67,6 +68,7 @@ struct Window {
 class tst_CoverDialogs : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void counterText_data();
@@ -79,10 +81,19 @@ private slots:
     void previewFollowsTheMargins();
     void testPrintOnlyOnLayoutPages();
     void cancelAfterLoadingATemplateStoresNothing();
+    void loadingATemplateShowsEveryFlag();
+    void recognitionMarkFollowsTheDialog_data();
+    void recognitionMarkFollowsTheDialog();
     void saveStoresTheDialogsValues();
     void testPrintIntoAPdf();
     void helpAndInformation();
 };
+
+void tst_CoverDialogs::initTestCase()
+{
+    // No printer of this machine: a test print must never reach paper.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+}
 
 void tst_CoverDialogs::init()
 {
@@ -320,6 +331,77 @@ void tst_CoverDialogs::cancelAfterLoadingATemplateStoresNothing()
     again.reject();
 }
 
+void tst_CoverDialogs::loadingATemplateShowsEveryFlag()
+{
+    // The dialog shows the opposite of every flag first, so that each box changes on loading
+    // (a box's handler must not put the other boxes' old states back into the values).
+    User user;
+    QTemporaryDir labels;
+    user.setString("Vorlagen", labels.path());
+    QVERIFY(test::writeFile(labels.filePath("Aus.lab"),
+                            test::crlf("[CB]\ncbUFront=0\ncbUBack=0\ncbUDouble=0\ncbSecFront=1\ncbSecImg=1\n"
+                                       "cbKnickTrennVR=0\ncbKnickTrennD=0\ncbDouble=1\ncbAutoFormat=0\n"
+                                       "[Settings]\ncbDVD=0\ncbVHS=0\n")));
+    Window w;
+    // Leaving the DVD layout turns recognition on; the template's "off" comes after it.
+    w.main.SetSwitch(w.main.layoutState().cbDVD, true);
+    TCDSetup dialog(w.main);
+    dialog.show();
+    dialog.PageControl1->setCurrentIndex(6);
+    dialog.lvVorlagen->setCurrentRow(0);
+    dialog.bLaden->click();
+    for (QCheckBox *box : {dialog.cbUFront, dialog.cbUBack, dialog.cbUDouble, dialog.cbKnickTrennVR,
+                           dialog.cbKnickTrennD, dialog.cbUDVD, dialog.cbUVHS})
+        QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(dialog.cbSecFront->isChecked());
+    QVERIFY(dialog.cbSecImg->isChecked());
+    const CoverSettings &s = dialog.settings();
+    QVERIFY(!s.cbUFront && !s.cbUBack && !s.cbUDouble && !s.cbKnickTrennVR && !s.cbKnickTrennD);
+    QVERIFY(s.cbSecFront && s.cbSecImg);
+    QVERIFY(w.main.layoutState().cbSecFront.checked);
+    QCOMPARE(w.main.layoutState().layout(), CoverLayout::Double);
+    QVERIFY(!dialog.cbAutoFormat->isChecked());
+    QVERIFY(!w.session.autoFormat);
+    QVERIFY(!w.main.pmFrontItems[10]->isChecked());
+    QVERIFY(!dialog.cbKnickTrennD->isEnabled());
+    dialog.reject();
+}
+
+void tst_CoverDialogs::recognitionMarkFollowsTheDialog_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void tst_CoverDialogs::recognitionMarkFollowsTheDialog()
+{
+    // Recognition switched off from the menu, then on again in the dialog: after the dialog
+    // the menu's mark says what recognition does.
+    QFETCH(bool, save);
+    User user;
+    installCoverHooks();
+    Window w;
+    w.main.FormActivate();
+    w.main.pmFrontItems[10]->trigger();
+    QVERIFY(!w.session.autoFormat);
+    setDialogRunner([&](QDialog &d) {
+        auto *setup = qobject_cast<TCDSetup *>(&d);
+        if (!setup)
+            return int(QDialog::Rejected);
+        setup->show();
+        setup->PageControl1->setCurrentIndex(0);
+        setup->cbAutoFormat->click();
+        (save ? setup->bSave : setup->bAbbruch)->click();
+        return setup->result();
+    });
+    w.main.SettingsCommand();
+    QVERIFY(w.session.autoFormat);
+    QVERIFY(w.main.pmFrontItems[10]->isChecked());
+    QVERIFY(w.main.pmBackItems[10]->isChecked());
+    coverHooks() = {};
+}
+
 void tst_CoverDialogs::saveStoresTheDialogsValues()
 {
     User user;
@@ -338,17 +420,37 @@ void tst_CoverDialogs::saveStoresTheDialogsValues()
     QCOMPARE(key.readDword("DVD links").value, 12u);
     QCOMPARE(key.readDword("MVorderseite").value, 120u);
     QCOMPARE(key.readDword("2 Picture").value, 1u);
+
+    // Saving over a store with unreadable lines keeps the old file and says where.
+    QFile store(user.store);
+    QVERIFY(store.open(QIODevice::Append));
+    store.write("kaputt\r\n");
+    store.close();
+    QStringList messages;
+    setMessageHandler([&](const MessageRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    TCDSetup again(w.main);
+    again.show();
+    again.bSave->click();
+    QCOMPARE(again.result(), int(QDialog::Accepted));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(user.store + ".damaged"));
 }
 
 void tst_CoverDialogs::testPrintIntoAPdf()
 {
     User user;
-    user.set("SelPrinter", 0);
     QTemporaryDir out;
     Window w;
+    // The print dialog confirmed with "In PDF-Datei drucken".
     QPrinter &printer = w.printers.printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(out.filePath("test.pdf"));
+    setDialogRunner([&](QDialog &) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath("test.pdf"));
+        return int(QDialog::Accepted);
+    });
     TCDSetup dialog(w.main);
     dialog.show();
     dialog.PageControl1->setCurrentIndex(3);
@@ -363,6 +465,21 @@ void tst_CoverDialogs::testPrintIntoAPdf()
     for (QChar c : title)
         utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
     QVERIFY(bytes.contains("/Title (" + utf16 + ")"));
+    pdf.close();
+
+    // Without the print dialog the next job does not go into that file again: with no
+    // printer on the system it is refused with a message.
+    QVERIFY(QFile::remove(out.filePath("test.pdf")));
+    dialog.cbSelPrinter->click();
+    QStringList messages;
+    setMessageHandler([&](const MessageRequest &r) {
+        messages << r.text;
+        return MsgResult::Ok;
+    });
+    dialog.bTestdruck->click();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith("Es ist kein Drucker eingerichtet."));
+    QVERIFY(!QFile::exists(out.filePath("test.pdf")));
     dialog.reject();
 }
 

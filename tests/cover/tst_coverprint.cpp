@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -90,6 +92,7 @@ private slots:
     void pages();
     void titlesAndOrientation();
     void painterCoversThePixelsOfTheRule();
+    void labelFarLargerThanThePaper();
     void picturesPrintAtFullQuality();
 };
 
@@ -124,6 +127,12 @@ void tst_CoverPrint::conversion()
     // Each axis has its own resolution.
     const PrintScale mixed(DeviceFigures{600, 300, 0, 50});
     QCOMPARE(mixed.label(10_mm, 10_mm, 10_mm, 10_mm), (PrintRect{236, 68, 472, 186}));
+    // A stored length of two billion millimetres stays a length: no wrap into the page.
+    const Millimetre huge(std::numeric_limits<int>::max());
+    const PrintRect far = s.label(huge, 10_mm, huge, Millimetre(std::numeric_limits<int>::min()));
+    QCOMPARE(far.left, PrintScale::kMaxDots - 100);
+    QVERIFY(far.right > far.left);
+    QVERIFY(far.bottom < far.top);
 }
 
 void tst_CoverPrint::pages_data()
@@ -282,6 +291,26 @@ void tst_CoverPrint::painterCoversThePixelsOfTheRule()
         QCOMPARE(px(x, 400), 0u);
     }
     QCOMPARE(px(150, 400), 0x0000FFu);
+}
+
+void tst_CoverPrint::labelFarLargerThanThePaper()
+{
+    // A VHS cover stored a million metres high: what lies on the paper is printed, at the
+    // cost of the paper, not of the label.
+    const DeviceFigures figures{254, 254, 0, 0};   // 1 mm = 10 px
+    QImage page(300, 400, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    PrintInput in = input(NoBack);
+    in.vhsLeft = 5_mm, in.vhsTop = 5_mm, in.vhsWidth = 20_mm, in.vhsHeight = Millimetre(1000000000);
+    {
+        QPainter p(&page);
+        PainterCanvas onPage(&p, figures);
+        renderCoverPage(CoverPage::Vhs, false, in, onPage);
+        QVERIFY2(onPage.pictureErrors().isEmpty(), qPrintable(onPage.pictureErrors().join(", ")));
+    }
+    QCOMPARE(page.pixel(150, 300) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(page.pixel(50, 50) & 0xFFFFFF, 0u);       // the frame's corner
+    QCOMPARE(page.pixel(260, 300) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 // The slot keeps a small copy for the screen; the printer gets the file's own pixels,

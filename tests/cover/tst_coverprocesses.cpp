@@ -7,6 +7,10 @@
 
 #include "cover/coversettings.h"
 #include "platform/registry.h"
+#include "tests/support/testfiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lum;
 
@@ -79,6 +83,7 @@ class tst_CoverProcesses : public QObject {
     Q_OBJECT
 private slots:
     void singleInstanceWithTwoRealProcesses();
+    void socketOfAnotherUserIsNotAnswered();
     void killsDuringSavesLeaveOldOrNew();
     void twoProcessesSavingLoseNoValue();
 };
@@ -115,6 +120,36 @@ void tst_CoverProcesses::singleInstanceWithTwoRealProcesses()
     QCOMPARE(third.line(), QByteArray("message quit"));
     QVERIFY(third.waitForFinished(10000));
     QCOMPARE(third.exitCode(), 0);
+}
+
+void tst_CoverProcesses::socketOfAnotherUserIsNotAnswered()
+{
+    // Without a runtime folder of its own the socket lies in the shared temporary folder,
+    // where another user may be listening under our socket's name first: our start must not
+    // hand its pictures to that user and end.
+    if (::getuid() != 0)
+        QSKIP("needs root to play the other user");
+    QTemporaryDir shared;
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    QVERIFY(test::letOthersEnter(shared.path(), QDir::rootPath()));
+    QVERIFY(test::letOthersEnter(QFileInfo(kHelper).absolutePath(), QDir::rootPath()));
+    const QString name = QStringLiteral("tst-cover-%1").arg(QCoreApplication::applicationPid());
+    const QString ours = shared.filePath(QStringLiteral("%1-%2.socket").arg(name).arg(::getuid()));
+
+    Helper other(QString{});
+    other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                            QStringLiteral("--clear-groups"), kHelper, QStringLiteral("squat"), ours});
+    QVERIFY(other.waitForStarted(10000));
+    QCOMPARE(other.line(), QByteArray("listening"));
+
+    Helper me(QString{});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), shared.path());
+    me.setProcessEnvironment(env);
+    me.begin({QStringLiteral("instance"), name, QStringLiteral("bilder")});
+    QCOMPARE(me.line(), QByteArray("first"));
+    QVERIFY(!other.line(500).startsWith("got"));
 }
 
 void tst_CoverProcesses::killsDuringSavesLeaveOldOrNew()

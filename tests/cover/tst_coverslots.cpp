@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "cover/coverslots.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -54,6 +55,7 @@ private slots:
     void loading_data();
     void loading();
     void failedLoadKeepsThePicture();
+    void hugeFileThatIsNoPictureIsNotRead();
     void swapAndCopyWithEmptySlots();
     void pasteKeepsTheStatus();
     void printingGetsFullQuality();
@@ -131,6 +133,31 @@ void tst_CoverSlots::failedLoadKeepsThePicture()
     cs.load(p.text, 2, false);
     QCOMPARE(who(cs, 2, p), QStringLiteral("- Ungültiges Format..."));
     QCOMPARE(who(cs, 1, p), QStringLiteral("square"));
+}
+
+void tst_CoverSlots::hugeFileThatIsNoPictureIsNotRead()
+{
+    // A film of gigabytes with a picture's name, dropped by mistake: refused from its head,
+    // not read into memory.
+    const auto peakResident = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        return qint64(-1);
+    };
+    Pictures p;
+    const QString film = p.dir.filePath(QStringLiteral("film.jpg"));
+    QVERIFY(test::makeSpecialFile(film, test::SpecialFile::Sparse, qint64(1536) * 1024 * 1024));
+    const qint64 before = peakResident();
+    CoverSlots cs;
+    cs.load(p.square, 1, false);
+    cs.load(film, 1, false);
+    QCOMPARE(cs.slot(1).status, kInvalidFormatText);
+    QVERIFY(cs.takeFailures().isEmpty());
+    QVERIFY2(peakResident() - before < qint64(256) * 1024 * 1024, "the whole file was read");
 }
 
 void tst_CoverSlots::swapAndCopyWithEmptySlots()

@@ -2,15 +2,22 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "cover/NewConf.h"
 #include "cover/Unit1.h"
+#include "cover/filelist.h"
+#include "platform/dialogrunner.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 
@@ -98,6 +105,7 @@ private slots:
     void controlsAtTheirPlacesAtAnyFontSize_data();
     void controlsAtTheirPlacesAtAnyFontSize();
     void fileListAndCommandEnabling();
+    void fileListFitsTheScreen();
     void dropOnThePanels();
     void pasteAndClipboardCommands();
     void printCommandCountsAndPrintsTheLayout();
@@ -168,6 +176,22 @@ void tst_EtuiMain::controlsAtTheirPlacesAtAnyFontSize()
         QVERIFY2(fits(c, c->text(), box), qPrintable(c->text()));
     for (const char *c : {"Do&ppelseite", "&2. Vorderseite", "&1. Seite", "CD &2"})
         QVERIFY2(fits(w.bFront, QString::fromUtf8(c), 4), c);
+
+    // The settings dialog shows all nine tabs in one row, and its buttons.
+    {
+        TCDSetup dialog(w);
+        dialog.show();
+        const QTabBar *tabs = dialog.PageControl1->tabBar();
+        QCOMPARE(tabs->count(), 9);
+        const QRect bar(tabs->mapTo(&dialog, QPoint(0, 0)), tabs->size());
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i).translated(bar.topLeft());
+            QVERIFY2(bar.contains(tab) && dialog.PageControl1->geometry().contains(tab), qPrintable(tabs->tabText(i)));
+        }
+        for (QPushButton *b : {dialog.bSave, dialog.bTestdruck, dialog.bAbbruch})
+            QVERIFY(dialog.rect().contains(b->geometry()));
+        dialog.reject();
+    }
     QApplication::setFont(original);
 }
 
@@ -216,6 +240,29 @@ void tst_EtuiMain::fileListAndCommandEnabling()
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages.first().contains(QStringLiteral("fehlt.png")));
     QVERIFY(w.pictureSlots().slot(1).hasPicture());
+}
+
+void tst_EtuiMain::fileListFitsTheScreen()
+{
+    // The picture-open dialog with its preview, on a screen of 800 x 600.
+    Fixture f;
+    TEtuiMain &w = f.start();
+    QSize shown;
+    QStringList filters;
+    setDialogRunner([&](QDialog &d) {
+        shown = d.size();
+        if (auto *files = qobject_cast<QFileDialog *>(&d))
+            filters = files->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    FileListState state;
+    QVERIFY(choosePictureFiles(&w, state).isEmpty());
+    setDialogRunner({});
+    QVERIFY(filters.first().startsWith(QStringLiteral("Alle Bilddateien (*.jpg *.jpeg")));
+    const QSize screen = w.screen()->availableGeometry().size();
+    QVERIFY2(shown.width() < screen.width() && shown.height() < screen.height(),
+             qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(shown.width()).arg(shown.height())
+                            .arg(screen.width()).arg(screen.height())));
 }
 
 void tst_EtuiMain::dropOnThePanels()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QClipboard>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -83,6 +85,8 @@ private slots:
     void movesKeysAndMenu();
     void countsFollowTheDisk();
     void filesCommand();
+    void unusableFolders_data();
+    void unusableFolders();
     void imageSeriesRequired();
     void startLogoEnabling();
     void secondsCheck_data();
@@ -90,6 +94,7 @@ private slots:
     void fileChoice_data();
     void fileChoice();
     void internetPage();
+    void pastedLineBreaks();
 
 private:
     // A new project "Projekt" chosen on the first page; the wizard shows the image series.
@@ -506,6 +511,48 @@ void tst_CreatorPages::filesCommand()
     QVERIFY(!QFileInfo::exists(m_project + "Lumerando-Laufzeit"));
 }
 
+void tst_CreatorPages::unusableFolders_data()
+{
+    QTest::addColumn<QString>("folder");    // the series folder as a hand-made Lumerando.dat gives it
+    QTest::addColumn<QString>("existing");  // made below the project folder first, "" for none
+    QTest::addColumn<QString>("notice");    // what "Dateien..." says
+    const QString dots = QStringLiteral(R"(Der Ordner "%1" enthält einen Ordnernamen aus Punkten! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)");
+    const QString reserved = QStringLiteral(R"(Der Ordner "%1" ist für die Dateien von Lumerando reserviert! Bitte wählen Sie mit "Bearbeiten..." einen anderen Ordner für die Serie.)");
+    QTest::newRow("an empty folder beside the project") << "[Projekt]\\..\\Draussen" << "../Draussen/" << dots;
+    QTest::newRow("a missing folder above the store") << "[Projekt]\\Bilder\\..\\..\\..\\Neu" << "" << dots;
+    QTest::newRow("the viewer's runtime folder") << "[Projekt]\\Lumerando-Laufzeit" << "Lumerando-Laufzeit/" << reserved;
+}
+
+// A folder that no series may use is neither counted, made, filled nor deleted.
+void tst_CreatorPages::unusableFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, existing);
+    QFETCH(QString, notice);
+    ProjectSettings s;
+    s.imageSeries = {{folder, "X", "Alle Dateien"}, {"[Projekt]\\B", "B", "Alle Dateien"}};
+    QVERIFY(QDir().mkpath(m_project));
+    if (!existing.isEmpty())
+        QVERIFY(test::makeEntries(m_project, {existing}));
+    const QStringList around = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    TfrmMain &w = startProject(s);
+    QCOMPARE(column(w.lvBildserienBildserien, 2).first(), QStringLiteral("kein Ordner"));
+
+    w.lvBildserienBildserien->setCurrentItem(w.lvBildserienBildserien->topLevelItem(0));
+    m_answers << MsgResult::Yes << MsgResult::Yes;  // whatever might be asked
+    w.btnBildserienDateien->click();
+    QCOMPARE(texts(), QStringList{notice.arg(folder)});
+    QVERIFY(m_ran.isEmpty());
+
+    m_boxes.clear();
+    w.btnBildserienLoeschen->click();
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(texts().join('\n')));
+    QCOMPARE(column(w.lvBildserienBildserien, 0), QStringList{"B"});
+    if (!existing.isEmpty())
+        QVERIFY(QFileInfo(m_project + existing).isDir());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
+}
+
 void tst_CreatorPages::imageSeriesRequired()
 {
     TfrmMain &w = startProject();
@@ -722,6 +769,12 @@ void tst_CreatorPages::internetPage()
     const QString prefixes = QStringLiteral("Die Adresse (URL) für eine Homepage muss mit \"http://\", \"https://\" oder \"www.\" beginnen!");
     QCOMPARE(texts(), QStringList{prefixes});
     QCOMPARE(w.focusWidget(), w.edtInternetEigeneHomepageAdresse);
+    // The prefix alone names no page the viewer could open.
+    w.edtInternetEigeneHomepageAdresse->setText("http://");
+    m_boxes.clear();
+    QVERIFY(!w.GoToPage(PageDarstellung));
+    QCOMPARE(texts(), QStringList{QStringLiteral("Die Adresse (URL) für eine Homepage ist unvollständig oder ungültig!")});
+    QCOMPARE(w.focusWidget(), w.edtInternetEigeneHomepageAdresse);
     w.edtInternetEigeneHomepageAdresse->setText("WWW.example.org");
     m_boxes.clear();
     QVERIFY(!w.GoToPage(PageDarstellung));
@@ -735,6 +788,31 @@ void tst_CreatorPages::internetPage()
     QVERIFY(got.showHomepage && got.showEMail);
     QCOMPARE(got.homepageAddress, QStringLiteral("WWW.example.org"));
     QVERIFY(got.emailSubject.isEmpty());
+}
+
+// A line break pasted into a one-line field becomes a blank: such a name or address could
+// not be written to Lumerando.dat, and finishing would fail.
+void tst_CreatorPages::pastedLineBreaks()
+{
+    ProjectSettings s;
+    s.imageSeries = {{"[Projekt]\\X", "X", "Alle Dateien"}};
+    TfrmMain &w = startProject(s);
+    w.cbInternetEigeneHomepageAnzeigen->click();
+    w.cbInternetEigeneEMailAnzeigen->click();
+    TfrmSerie editor(&w);
+    const QList<QLineEdit *> edits = w.findChildren<QLineEdit *>();  // the editor is the wizard's
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ferien\r\nam\nMeer\t2025"));
+    int pasted = 0;
+    for (QLineEdit *e : edits) {
+        if (e->isReadOnly() || e->maxLength() < 20)
+            continue;
+        e->clear();
+        e->paste();
+        QCOMPARE(e->text(), QStringLiteral("Ferien  am Meer 2025"));
+        ++pasted;
+    }
+    QCOMPARE(pasted, 9);  // label, homepage 2, e-mail 3, project name, series name and folder
+    QVERIFY(w.SaveSettings());
 }
 
 QTEST_MAIN(tst_CreatorPages)

@@ -50,6 +50,7 @@ private slots:
     void captionsAndButtonsOnEveryPage();
     void tabsAskBeforeSwitching();
     void keys();
+    void acceleratorsTakeEffectAtOnce();
     void closing_data();
     void closing();
     void nothingClipped();
@@ -417,6 +418,24 @@ void tst_FrmMain::keys()
     QCOMPARE(m_boxes.size(), 2);
     QCOMPARE(m_boxes[1].text, kCloseQuestion);
     QVERIFY(w.isVisible());
+}
+
+// A radio button's accelerator checks it before the next key arrives: Alt+Ö followed at
+// once by Enter opens the chosen project (Qt's own shortcut handling checks it 100 ms later).
+void tst_FrmMain::acceleratorsTakeEffectAtOnce()
+{
+    addProject(QStringLiteral("Reise"));
+    TfrmMain &w = wizard();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Odiaeresis, Qt::AltModifier);
+    QVERIFY(w.rbProjektProjektOeffnen->isChecked());
+    QVERIFY(w.icProjektProjektAuswaehlen->isEnabled());
+    QVERIFY(!w.edtProjektProjektName->isEnabled());
+    QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+    QVERIFY2(m_boxes.isEmpty(), qPrintable(texts().join(QLatin1Char('\n'))));
+    QCOMPARE(Globals.ProjectName, QStringLiteral("Reise"));
+    QCOMPARE(w.currentPage(), int(PageBildserien));
 }
 
 void tst_FrmMain::closing_data()

@@ -358,32 +358,33 @@ void tst_LmcDateien::cancelWhileWorking()
     writeFileOrFail(outside() + "/b.jpg", "neu");
     writeFileOrFail(outside() + "/c.jpg", "c");
     writeFileOrFail(series() + "/b.jpg", "alt");
-    // The user leaves the replace question open, sees the progress window, cancels there
-    // and then says no.
-    QPointer<TfrmFortschritt> progress;
+    // The user leaves the replace question open for a while: no progress window comes up
+    // over it. The transfer is cancelled meanwhile (what the progress window's button does),
+    // then the user says no.
+    bool progressOverQuestion = true;
     QString seen;
     TfrmDateien *dialog = nullptr;
     m_duringQuestion = [&] {
         QTest::qWait(TransferRunner::kProgressDelayMs + 300);
-        progress = dialog->runningTransfer()->progressWindow();
-        if (progress) {
-            seen = progress->lblAnzahl->text();
-            progress->btnAbbrechen->click();
-        }
+        TransferRunner *runner = dialog->runningTransfer();
+        progressOverQuestion = runner->progressWindow() != nullptr;
+        TfrmFortschritt window(TransferKind::Copy);
+        window.showProgress(runner->lastProgress());
+        seen = window.lblAnzahl->text();
+        runner->cancel();
     };
     m_answers << Answer{MsgResult::No};
     auto d = open();
     dialog = d.get();
     drop(*d, {outside() + "/a.jpg", outside() + "/b.jpg", outside() + "/c.jpg"}, Qt::ControlModifier);
     QVERIFY(waitForTransfer(*d));
-    QVERIFY(!seen.isEmpty());
+    QVERIFY(!progressOverQuestion);
     QCOMPARE(seen, QString("1 von 3 Dateien, 1 Bytes von 5 Bytes"));
     QCOMPARE(m_boxes.size(), 2);
     QCOMPARE(m_boxes.last().text,
              QString("Der Vorgang wurde abgebrochen. 1 von 3 Dateien wurden vollständig kopiert; keine Datei wurde nur zum Teil geschrieben."));
     QCOMPARE(entries(series()), QStringList({"a.jpg", "b.jpg"}));
     QCOMPARE(readFileOrMissing(series() + "/b.jpg"), QByteArray("alt"));
-    QTRY_VERIFY(!progress);
 }
 
 void tst_LmcDateien::reports_data()

@@ -182,6 +182,15 @@ void tst_LmcSerie::filterEnabling()
     dialog.rbSerieAlleDateienAnzeigen->click();
     QVERIFY(!dialog.lblSerieDateifilterAnwendenHilfe->isEnabled());
     QVERIFY(iconIs(dialog.imHilfeInaktiv));
+
+    // The accelerator switches at once: Enter right after it takes the filter as chosen.
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+    QVERIFY(dialog.rbSerieDateifilterAnwenden->isChecked());
+    QVERIFY(dialog.moSerieNurDateienDateifilter->isEnabled());
+    QCOMPARE(dialog.focusWidget(), dialog.rbSerieDateifilterAnwenden);
 }
 
 QTEST_MAIN(tst_LmcSerie)

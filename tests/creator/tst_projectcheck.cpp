@@ -89,13 +89,18 @@ void tst_ProjectCheck::internetFields_data()
     const int none = int(InternetField::None), hpName = int(InternetField::HomepageName),
               hpAddress = int(InternetField::HomepageAddress), mailName = int(InternetField::EMailName),
               mailAddress = int(InternetField::EMailAddress);
-    const int ok = int(FieldProblem::None), empty = int(FieldProblem::Empty), prefix = int(FieldProblem::NoUrlPrefix);
+    const int ok = int(FieldProblem::None), empty = int(FieldProblem::Empty), prefix = int(FieldProblem::NoUrlPrefix),
+              noPage = int(FieldProblem::NoWebPage);
     QTest::newRow("nothing shown, nothing checked") << false << "" << "" << false << "" << "" << none << ok;
     QTest::newRow("WWW. in capitals") << true << "Seite" << "WWW.EXAMPLE.ORG" << false << "" << "" << none << ok;
     QTest::newRow("HTTP:// in capitals") << true << "Seite" << "HTTP://example.org" << false << "" << "" << none << ok;
     QTest::newRow("https") << true << "Seite" << "Https://example.org" << false << "" << "" << none << ok;
     QTest::newRow("another scheme") << true << "Seite" << "ftp://example.org" << false << "" << "" << hpAddress << prefix;
     QTest::newRow("misspelt scheme") << true << "Seite" << "htp://example.org" << false << "" << "" << hpAddress << prefix;
+    // What the viewer's homepage button would refuse to open.
+    QTest::newRow("the scheme alone") << true << "Seite" << "http://" << false << "" << "" << hpAddress << noPage;
+    QTest::newRow("no host before the path") << true << "Seite" << "https:///index.html" << false << "" << "" << hpAddress << noPage;
+    QTest::newRow("blank in the host") << true << "Seite" << "http://mein server.de" << false << "" << "" << hpAddress << noPage;
     QTest::newRow("no prefix") << true << "Seite" << "example.org" << false << "" << "" << hpAddress << prefix;
     QTest::newRow("homepage name first") << true << "" << "" << true << "" << "" << hpName << empty;
     QTest::newRow("then the homepage address") << true << "Seite" << "" << true << "" << "" << hpAddress << empty;
@@ -179,10 +184,12 @@ void tst_ProjectCheck::findingsInOrder()
     const QList<SeriesRow> images{{{"[Projekt]\\Leer", "Leer", "Alle Dateien"}, 0},
                                   {{"[Projekt]\\Voll", "Voll", "Alle Dateien"}, 3},
                                   {{"[Projekt]\\Fehlt", "Fehlt", "*.jpg"}, kNoSeriesFolder}};
-    const QList<SeriesRow> others{{{"[Projekt]\\Lumerando-Laufzeit", "Technik", "Alle Dateien"}, kNoSeriesFolder}};
+    const QList<SeriesRow> others{{{"[Projekt]\\Lumerando-Laufzeit", "Technik", "Alle Dateien"}, kNoSeriesFolder},
+                                  {{"[Projekt]\\..\\Draussen", "Draussen", "Alle Dateien"}, kNoSeriesFolder}};
     const QList<ProjectFinding> expected{{Kind::SeriesEmpty, "Leer", "[Projekt]\\Leer"},
                                          {Kind::SeriesNoFolder, "Fehlt", "[Projekt]\\Fehlt"},
                                          {Kind::SeriesReservedFolder, "Technik", "[Projekt]\\Lumerando-Laufzeit"},
+                                         {Kind::SeriesDotsFolder, "Draussen", "[Projekt]\\..\\Draussen"},
                                          {Kind::IconInvalid, "", "[Projekt]\\kaputt.ico"},
                                          {Kind::ImageFileMissing, "", "[Projekt]\\Info\\fehlt.jpg"}};
     QCOMPARE(checkProject(s, images, others, project), expected);

@@ -62,6 +62,8 @@ void tst_SeriesList::counts_data()
     QTest::newRow("folder named in another case") << QStringList{"Urlaub/Tag 1/a.jpg"} << "URLAUB\\tag 1" << 1 << "1";
     QTest::newRow("the viewer's runtime folder is no series folder")
         << QStringList{"Lumerando-Laufzeit/lib/libQt.so"} << "Lumerando-Laufzeit\\lib" << -1 << "kein Ordner";
+    QTest::newRow("a folder beside the project is none of its folders")
+        << QStringList{"../Draussen/a.jpg"} << "..\\Draussen" << -1 << "kein Ordner";
     QTest::newRow("the viewer's files at the root are no series files")
         << QStringList{"Lumerando", "Lumerando.dat", "AUTORUN.INF", "autorun.sh", "titel.jpg"} << "." << 1 << "1";
 }

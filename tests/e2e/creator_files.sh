@@ -46,8 +46,8 @@ start_xvfb "${screen_w}x${screen_h}"
 
 # Pixels that differ between two screenshots inside a rectangle of the window (w h x y).
 region_diff() { diff_pixels "$1" "$2" "$3x$4+$((win_x + $5))+$((win_y + $6))"; }
-window_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window_id)" ]; }
+manager_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
+has_manager() { [ -n "$(manager_id)" ]; }
 arrived() { [ -f "$series/bild1.jpg" ] && [ ! -e "$upper/bild1.jpg" ]; }
 
 step "start"
@@ -67,10 +67,10 @@ xdotool type --delay 25 "Serie"
 xdotool key Return
 keys_to "Lumerando Creator - Abfrage" Return
 keys_to "Lumerando Creator - Hinweis" Return
-wait_for 20 has_window || fail "the file manager did not appear"
+wait_for 20 has_manager || fail "the file manager did not appear"
 [ -d "$series" ] || fail "the series folder was not made"
 sleep 1
-win=$(window_id)
+win=$(manager_id)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 win_x=$X win_y=$Y
 echo "window at $win_x,$win_y (${WIDTH}x$HEIGHT)"
@@ -112,8 +112,8 @@ step "Escape closes"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
 end=$((SECONDS + 10))
-while has_window && [ $SECONDS -lt $end ]; do sleep 0.1; done
-has_window && fail "Escape did not close the file manager"
+while has_manager && [ $SECONDS -lt $end ]; do sleep 0.1; done
+has_manager && fail "Escape did not close the file manager"
 # Back in the wizard, whose series now holds the picture; leaving it asks first.
 keys_to "Lumerando Creator - Schritt 2 von 5" Escape
 keys_to "Lumerando Creator - Abfrage" alt+j

@@ -137,6 +137,9 @@ keys_to() { # caption, keys...
 # The viewer's main window is the one whose title holds " - " (label - series).
 has_main() { visible_names | grep -q -- ' - '; }
 focus_main() { xdotool windowfocus --sync "$(xdotool search --onlyvisible --name ' - ' | head -n1)" 2>/dev/null; }
+# Pixels that differ between two screenshots below the main window's header (the picture;
+# screen_w and screen_h are the screen's size).
+area_diff() { diff_pixels "$1" "$2" "${screen_w}x$((screen_h - 200))+0+200"; }
 
 make_demo_disc() { # makedemo binary, disc folder
   timeout 60 "$1" "$2" >"$out/makedemo.log" 2>&1 || fail "makedemo failed"

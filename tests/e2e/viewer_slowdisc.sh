@@ -34,7 +34,6 @@ mount_fusedisc "$fusedisc" --delay-ms "$delay"
 
 start_xvfb "${screen_w}x${screen_h}"
 
-area_diff() { diff_pixels "$1" "$2" "${screen_w}x$((screen_h - 200))+0+200"; }
 make_runtime_dir
 for i in $(seq "$starts"); do
   echo 1 >/proc/sys/vm/drop_caches 2>/dev/null

@@ -72,8 +72,6 @@ start_xvfb "${screen_w}x${screen_h}"
 
 # ------------------------------------------------------------------ helpers
 main_title() { visible_names | grep -m1 -- ' - '; }
-# Pixels that differ between two screenshots below the main window's header.
-area_diff() { diff_pixels "$1" "$2" "${screen_w}x$((screen_h - 200))+0+200"; }
 # The brightest value of a screenshot's picture area (0 when all black).
 area_max() { convert "$out/$1.png" -crop "${screen_w}x$((screen_h - 200))+0+200" -format '%[fx:int(255*maxima)]' info:; }
 has_dialog() { visible_names | grep -qx 'Automatischer Bildwechsel'; }

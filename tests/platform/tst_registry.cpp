@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "platform/registry.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 
@@ -37,6 +38,8 @@ class tst_Registry : public QObject {
 private slots:
     void reading_data();
     void reading();
+    void writtenAsRead_data();
+    void writtenAsRead();
     void damagedLines_data();
     void damagedLines();
     void namesIgnoreCaseAndKeepFirstSpelling();
@@ -44,6 +47,8 @@ private slots:
     void textThatNeedsMoreThanWindows1252();
     void windowsExportInUtf16StaysUtf16();
     void damagedStoreIsKeptBesideTheNewOne();
+    void storeThatIsNoFileIsNeverOpened_data();
+    void storeThatIsNoFileIsNeverOpened();
     void changesMadeSinceTheSnapshotSurvive();
     void failedWriteKeepsChangesPending();
     void storeFileBelowTheConfigFolder();
@@ -114,6 +119,46 @@ void tst_Registry::reading()
     QCOMPARE(int(s.status), status);
     QCOMPARE(s.value, text);
     QVERIFY(!key.damaged());
+}
+
+void tst_Registry::writtenAsRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("minus after a blank in a key header (a deletion)")
+        << QByteArray("REGEDIT4\r\n[\t-HKEY_CURRENT_USER\\A]\r\n\"V\"=\"1\"\r\n[HKEY_CURRENT_USER\\B]\r\n\"W\"=\"2\"\r\n");
+    QTest::newRow("minus after a backslash in a key header")
+        << QByteArray("REGEDIT4\r\n[\\-A]\r\n\"V\"=\"1\"\r\n[\\\t-B]\r\n\"W\"=\"2\"\r\n");
+    QTest::newRow("text whose Windows-1252 bytes are UTF-8 too")
+        << QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"V\"=\"M\xc3\x83\xc2\xa4rz\"\r\n");
+    QTest::newRow("zero byte on a continued hex line")
+        << QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"N=hex\\\r\n") + QByteArray(1, '\0')
+               + QByteArray("\"=\"2\"\r\n\"V\"=\"1\"\r\n");
+    QTest::newRow("text with a line break, in its hexadecimal form")
+        << QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n\"Daten\"=hex(1):2f,00,61,00,0a,00,62,00,00,00\r\n");
+    QTest::newRow("every kind of value")
+        << QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\A]\r\n@=\"d\"\r\n\"S\"=\"a\\\\b \\\"q\\\"\"\r\n"
+                      "\"N\"=dword:ffffffff\r\n\"H\"=hex(7):41,00,00,00\r\n");
+}
+
+void tst_Registry::writtenAsRead()
+{
+    // Whatever is read is written so that it reads back the same.
+    QFETCH(QByteArray, bytes);
+    const RegDocument doc = RegDocument::parse(bytes);
+    const RegDocument again = RegDocument::parse(doc.serialize());
+    QVERIFY(!again.damaged());
+    QCOMPARE(again.keys.size(), doc.keys.size());
+    for (size_t k = 0; k < doc.keys.size(); ++k) {
+        QCOMPARE(again.keys[k].path, doc.keys[k].path);
+        QCOMPARE(again.keys[k].values.size(), doc.keys[k].values.size());
+        for (size_t v = 0; v < doc.keys[k].values.size(); ++v) {
+            const RegValue &a = doc.keys[k].values[v], &b = again.keys[k].values[v];
+            QCOMPARE(b.name, a.name);
+            QCOMPARE(int(b.type), int(a.type));
+            QCOMPARE(b.text, a.text);
+            QCOMPARE(b.dword, a.dword);
+        }
+    }
 }
 
 void tst_Registry::damagedLines_data()
@@ -204,6 +249,14 @@ void tst_Registry::textThatNeedsMoreThanWindows1252()
     QVERIFY(key.commit().ok);
     QVERIFY(readAll(file).startsWith("REGEDIT4\r\n"));
     QVERIFY(readAll(file).contains("\"/home/j\xfcrgen\""));
+
+    // A folder may have a line break in its name.
+    const QString broken = QStringLiteral("/home/a\nb\r\n");
+    key.writeString(QStringLiteral("Daten"), broken);
+    QVERIFY(key.commit().ok);
+    const RegistryKey back(kKey, file);
+    QVERIFY(!back.damaged());
+    QCOMPARE(back.readString(QStringLiteral("Daten")).value, broken);
 }
 
 void tst_Registry::windowsExportInUtf16StaysUtf16()
@@ -242,6 +295,44 @@ void tst_Registry::damagedStoreIsKeptBesideTheNewOne()
     RegistryKey again(kKey, file);
     QCOMPARE(again.commit().damagedCopy, file + QStringLiteral(".damaged-2"));
     QCOMPARE(readAll(file + QStringLiteral(".damaged")), damaged);
+}
+
+void tst_Registry::storeThatIsNoFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("replaced");   // moved aside and written anew, else the commit fails
+    QTest::newRow("FIFO (would block a reader)") << "fifo" << true;
+    QTest::newRow("far too large") << "large" << true;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void tst_Registry::storeThatIsNoFileIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.reg"));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(test::makeSpecialFile(file, test::SpecialFile::Fifo));
+    } else if (kind == QLatin1String("large")) {
+        QVERIFY(test::makeSpecialFile(file, test::SpecialFile::Sparse, qint64(64) * 1024 * 1024));
+    } else {
+        QVERIFY(QDir().mkpath(file));
+    }
+    RegistryKey key(kKey, file);
+    QVERIFY(key.damaged());
+    QVERIFY(!key.exists());
+    key.writeDword(QStringLiteral("N"), 7);
+    const RegCommitResult r = key.commit();
+    QCOMPARE(r.ok, replaced);
+    if (replaced) {
+        QCOMPARE(r.damagedCopy, file + QStringLiteral(".damaged"));
+        QVERIFY(QFileInfo(r.damagedCopy).exists());
+        QCOMPARE(RegistryKey(kKey, file).readDword(QStringLiteral("N")).value, 7u);
+    } else {
+        QVERIFY(QFileInfo(file).isDir());
+        QVERIFY(key.hasPendingChanges());
+    }
 }
 
 void tst_Registry::changesMadeSinceTheSnapshotSurvive()
