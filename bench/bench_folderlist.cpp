@@ -3,40 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTreeView>
 
+#include "bench/photofolder.h"
 #include "platform/folderlist.h"
 #include "platform/folderview.h"
 #include "viewer/filelist.h"
 
 namespace {
 
-constexpr int kFiles = 20000;
-
-// The same folder as bench_filelist: photo names in mixed case, created in random order.
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        QList<int> order;
-        for (int i = 0; i < kFiles; ++i)
-            order << i;
-        std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-        for (int i : order) {
-            const QString ext = i % 5 == 0 ? QStringLiteral(".txt") : (i % 2 ? QStringLiteral(".JPG") : QStringLiteral(".jpg"));
-            const QString stem = i % 3 ? QStringLiteral("Urlaub Bild ") : QStringLiteral("urlaub_bild_");
-            QFile f(dir.filePath(stem + QString::number(i) + ext));
-            if (f.open(QIODevice::WriteOnly) && i % 100 != 7)
-                f.write("x");
-        }
-    }
-    return dir;
-}
+using lum::bench::folder;
 
 void BM_viewerFileList(benchmark::State &state)
 {
@@ -49,11 +25,18 @@ void BM_viewerFileList(benchmark::State &state)
     state.counters["files"] = double(n);
 }
 
+lum::FolderListOptions unwatched()
+{
+    lum::FolderListOptions options;
+    options.watching = false;
+    return options;
+}
+
 void BM_folderModel(benchmark::State &state)
 {
     const QString path = folder().path();
     lum::FolderListModel model;
-    model.setWatching(false);
+    model.setOptions(unwatched());
     for (auto _ : state) {
         model.setFolder(path);
         benchmark::DoNotOptimize(model.count());
@@ -68,7 +51,7 @@ void BM_detailsView(benchmark::State &state)
     lum::FolderView view;
     view.resize(680, 420);
     view.setViewStyle(lum::FolderViewStyle::Details);
-    view.model()->setWatching(false);
+    view.model()->setOptions(unwatched());
     view.show();
     QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -1,7 +1,8 @@
 #include "cover/covericons.h"
 
-#include <QIconEngine>
 #include <QPainter>
+
+#include "platform/glyphicon.h"
 
 namespace lum {
 
@@ -171,43 +172,20 @@ void draw(QPainter &p, CoverIcon kind)
     }
 }
 
-class CoverIconEngine : public QIconEngine {
-public:
-    explicit CoverIconEngine(CoverIcon kind) : m_kind(kind) {}
-    QIconEngine *clone() const override { return new CoverIconEngine(m_kind); }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
-    {
-        painter->save();
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        if (mode == QIcon::Disabled)
-            painter->setOpacity(0.35);
-        draw(*painter, m_kind);
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pm(size * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-
-private:
-    CoverIcon m_kind;
-};
-
 } // namespace
 
 QIcon coverIcon(CoverIcon kind)
 {
-    return QIcon(new CoverIconEngine(kind));
+    // Drawn at the size a window asks for (the toolbar's grow with the screen), up to the
+    // largest a window icon takes.
+    return glyphIcon(
+        [kind](QPainter &p, const GlyphColours &c) {
+            p.scale(24.0 / 16.0, 24.0 / 16.0);
+            if (c.mode == QIcon::Disabled)
+                p.setOpacity(0.35);
+            draw(p, kind);
+        },
+        256);
 }
 
 } // namespace lum

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyle>
 
 namespace lum {
 
@@ -33,8 +32,13 @@ QIcon creatorImage(CreatorImage image)
         c = {"media-optical", QStyle::SP_DriveCDIcon};
         break;
     }
-    const QIcon themed = QIcon::fromTheme(QLatin1String(c.theme));
-    return themed.isNull() ? QApplication::style()->standardIcon(c.fallback) : themed;
+    return themedIcon(c.theme, c.fallback);
+}
+
+QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    const QIcon themed = QIcon::fromTheme(QLatin1String(name));
+    return themed.isNull() ? QApplication::style()->standardIcon(fallback) : themed;
 }
 
 QPixmap helpSign(bool active)
@@ -68,8 +72,7 @@ QIcon severityImage(int severity)
                                      {"dialog-warning", QStyle::SP_MessageBoxWarning},
                                      {"dialog-error", QStyle::SP_MessageBoxCritical}};
     const Choice &c = choices[std::clamp(severity, 0, 2)];
-    const QIcon themed = QIcon::fromTheme(QLatin1String(c.theme));
-    return themed.isNull() ? QApplication::style()->standardIcon(c.fallback) : themed;
+    return themedIcon(c.theme, c.fallback);
 }
 
 } // namespace lum

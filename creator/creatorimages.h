@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 
 namespace lum {
 
@@ -17,6 +18,9 @@ enum class CreatorImage {
 };
 
 QIcon creatorImage(CreatorImage image);
+
+// The desktop theme's icon of that name, else the style's standard icon.
+QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback);
 
 // The small round sign beside a help line: coloured while the line's controls are in use,
 // grey otherwise. Drawn, so that it is sharp at any pixel ratio.

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -23,9 +24,11 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "common/messages.h"
+#include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
 #include "creator/properties.h"
 #include "creator/seriescheck.h"
@@ -54,20 +57,6 @@ public:
         QStyledItemDelegate::paint(painter, o, index);
     }
 };
-
-QIcon themed(const char *name, QStyle::StandardPixmap fallback, const QWidget *w)
-{
-    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    return icon.isNull() ? w->style()->standardIcon(fallback) : icon;
-}
-
-QString withoutSlash(const QString &path)
-{
-    QString p = QDir::cleanPath(path);
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
 
 bool isInside(const QString &path, const QString &base)
 {
@@ -115,12 +104,12 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
     tbNachOben = new QToolButton(this);
     tbNachOben->setObjectName(QStringLiteral("tbNachOben"));
     tbNachOben->setToolTip(QStringLiteral("Eine Ebene nach oben"));
-    tbNachOben->setIcon(themed("go-up", QStyle::SP_FileDialogToParent, this));
+    tbNachOben->setIcon(themedIcon("go-up", QStyle::SP_FileDialogToParent));
     tbNachOben->setAutoRaise(true);
     tbAnsicht = new QToolButton(this);
     tbAnsicht->setObjectName(QStringLiteral("tbAnsicht"));
     tbAnsicht->setToolTip(QStringLiteral("Menü Ansicht"));
-    tbAnsicht->setIcon(themed("view-list-details", QStyle::SP_FileDialogDetailedView, this));
+    tbAnsicht->setIcon(themedIcon("view-list-details", QStyle::SP_FileDialogDetailedView));
     tbAnsicht->setAutoRaise(true);
     tbAnsicht->setPopupMode(QToolButton::InstantPopup);
     pmAnsicht = new QMenu(this);
@@ -178,7 +167,7 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
 
     imHilfe = new QLabel(this);
     imHilfe->setObjectName(QStringLiteral("imHilfe"));
-    imHilfe->setPixmap(themed("dialog-information", QStyle::SP_MessageBoxInformation, this).pixmap(24, 24));
+    imHilfe->setPixmap(themedIcon("dialog-information", QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     lblHilfe01 = new QLabel(QStringLiteral("Verwenden Sie die aus dem Explorer bekannten Funktionen wie Drag&Drop, Kontextmenüs, etc., um dem unteren"), this);
     lblHilfe01->setObjectName(QStringLiteral("lblHilfe01"));
     lblHilfe01->setTextFormat(Qt::PlainText);
@@ -238,6 +227,13 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
     connect(slAusgewaehlteDateien, &FolderView::filled, this, &TfrmDateien::slAusgewaehlteDateienFilled);
     connect(slAusgewaehlteDateien, &FolderView::selectionChanged, this, &TfrmDateien::slAusgewaehlteDateienSelectionChange);
     for (FolderView *list : {slDateien, slAusgewaehlteDateien}) {
+        QTreeView *details = list->detailsView();
+        details->header()->setSectionsMovable(false);
+        details->header()->setStretchLastSection(false);
+        details->setColumnWidth(FolderListModel::ColName, 240);
+        details->setColumnWidth(FolderListModel::ColSize, 80);
+        details->setColumnWidth(FolderListModel::ColType, 180);
+        details->setColumnWidth(FolderListModel::ColModified, 120);
         connect(list, &FolderView::filesDropped, this,
                 [this, list](const QStringList &paths, const QString &target, bool ctrl, bool shift, bool moveAllowed) {
                     listFilesDropped(list, paths, target, ctrl, shift, moveAllowed);
@@ -262,7 +258,7 @@ TfrmDateien::~TfrmDateien()
 
 void TfrmDateien::setSeriesFolder(const QString &folder, const QString &notation)
 {
-    m_seriesFolder = withoutSlash(folder);
+    m_seriesFolder = QDir::cleanPath(folder);
     lblOrdnerDarstellung->setText(notation);
     slAusgewaehlteDateien->setFolder(m_seriesFolder);
     updateStatus();
@@ -312,7 +308,7 @@ void TfrmDateien::FormClose()
 
 bool TfrmDateien::showFolder(const QString &folderIn)
 {
-    const QString folder = withoutSlash(folderIn);
+    const QString folder = QDir::cleanPath(folderIn);
     const QFileInfo fi(folder);
     if (!fi.isDir() || !fi.isReadable() || !fi.isExecutable()) {
         creatorError(QStringLiteral("Auf den Ordner \"%1\" kann nicht zugegriffen werden.").arg(folder));
@@ -327,21 +323,21 @@ bool TfrmDateien::showFolder(const QString &folderIn)
 void TfrmDateien::fillFolderCombo()
 {
     const QString current = slDateien->folder();
-    const QString home = withoutSlash(QDir::homePath());
+    const QString home = QDir::cleanPath(QDir::homePath());
     struct Place {
         QString path;
         QString text;
         QIcon icon;
     };
     QList<Place> bases;
-    bases << Place{home, QStringLiteral("Persönlicher Ordner"), themed("user-home", QStyle::SP_DirHomeIcon, this)};
-    bases << Place{QStringLiteral("/"), QStringLiteral("Dateisystem"), themed("drive-harddisk", QStyle::SP_DriveHDIcon, this)};
+    bases << Place{home, QStringLiteral("Persönlicher Ordner"), themedIcon("user-home", QStyle::SP_DirHomeIcon)};
+    bases << Place{QStringLiteral("/"), QStringLiteral("Dateisystem"), themedIcon("drive-harddisk", QStyle::SP_DriveHDIcon)};
     for (const QStorageInfo &v : userVolumes()) {
         const QString name = v.displayName().isEmpty() ? v.rootPath() : v.displayName();
         const bool optical = QString::fromLocal8Bit(v.device()).contains(QLatin1String("/sr"));
-        bases << Place{withoutSlash(v.rootPath()), name,
-                       optical ? themed("media-optical", QStyle::SP_DriveCDIcon, this)
-                               : themed("drive-removable-media", QStyle::SP_DriveHDIcon, this)};
+        bases << Place{QDir::cleanPath(v.rootPath()), name,
+                       optical ? themedIcon("media-optical", QStyle::SP_DriveCDIcon)
+                               : themedIcon("drive-removable-media", QStyle::SP_DriveHDIcon)};
     }
     // The chain of the current folder goes below the most specific place that holds it.
     int owner = -1;
@@ -353,7 +349,7 @@ void TfrmDateien::fillFolderCombo()
     const QSignalBlocker block(scOrdner);
     scOrdner->clear();
     int currentIndex = -1;
-    const QIcon folderIcon = themed("folder", QStyle::SP_DirIcon, this);
+    const QIcon folderIcon = themedIcon("folder", QStyle::SP_DirIcon);
     for (int i = 0; i < bases.size(); ++i) {
         const Place &b = bases.at(i);
         scOrdner->addItem(b.icon, b.text, b.path);
@@ -506,7 +502,7 @@ void TfrmDateien::startTransfer(TransferKind kind, const QStringList &sources, c
     QPointer<FolderView> into(list);
     connect(runner, &TransferRunner::finished, this, [this, runner, into, fromCut, target] {
         const TransferResult &r = runner->result();
-        if (into && withoutSlash(into->folder()) == withoutSlash(target)) {
+        if (into && QDir::cleanPath(into->folder()) == QDir::cleanPath(target)) {
             into->model()->refresh();
             into->selectNames(r.placed);
         }

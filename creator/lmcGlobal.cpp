@@ -7,6 +7,7 @@
 
 #include "creator/folderbrowser.h"
 #include "platform/screen.h"
+#include "platform/winpath.h"
 
 namespace lum {
 
@@ -17,11 +18,6 @@ namespace {
 QString fill(const char *text, const QString &value)
 {
     return QString::fromUtf8(text).replace(QLatin1String("%s"), value);
-}
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 // A folder as the user reads it in a message: without the trailing separator.
@@ -62,7 +58,7 @@ bool StartupCheck(QSize screen, const QString &programFolder, const QString &doc
             creatorError(screenTooSmallText());
             return false;
         }
-        Globals.AppFolder = withSlash(programFolder);
+        Globals.AppFolder = withTrailingSlash(programFolder);
         Globals.ProjectsFolder = chooseProjectsFolder(Globals.AppFolder, documentsFolder);
         const QString viewer = viewerProgramPath(Globals.AppFolder);
         if (!QFileInfo(viewer).isFile()) {

@@ -11,15 +11,10 @@ namespace lum {
 
 namespace {
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 // The rest of path below folder, or a null string when path is not below it.
 QString restBelow(const QString &path, const QString &folder)
 {
-    const QString base = withSlash(QDir::cleanPath(folder));
+    const QString base = withTrailingSlash(QDir::cleanPath(folder));
     const QString clean = QDir::cleanPath(path);
     if (clean.startsWith(base) && clean.size() > base.size())
         return clean.mid(base.size());

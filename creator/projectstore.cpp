@@ -12,15 +12,11 @@
 #include "common/projectfile.h"
 #include "creator/textchecks.h"
 #include "platform/filesearch.h"
+#include "platform/winpath.h"
 
 namespace lum {
 
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // We may make entries in the folder (access(2) also knows read-only mounts and ACLs).
 bool canWriteInto(const QString &folder)
@@ -40,18 +36,18 @@ bool isBelowUsr(const QString &folder)
 
 QString viewerProgramPath(const QString &appFolder)
 {
-    return withSlash(appFolder) + QStringLiteral("Lumerando");
+    return withTrailingSlash(appFolder) + QStringLiteral("Lumerando");
 }
 
 QString chooseProjectsFolder(const QString &appFolder, const QString &documentsFolder)
 {
-    const QString beside = withSlash(appFolder) + QStringLiteral("Projects/");
+    const QString beside = withTrailingSlash(appFolder) + QStringLiteral("Projects/");
     // Without the trailing '/': a file of that name would not exist with it.
     const QFileInfo info(beside.chopped(1));
     const bool writable = info.isDir() ? canWriteInto(beside) : (!info.exists() && canWriteInto(appFolder));
     if (writable && !isBelowUsr(appFolder))
         return beside;
-    return withSlash(documentsFolder) + QStringLiteral("Lumerando Projects/");
+    return withTrailingSlash(documentsFolder) + QStringLiteral("Lumerando Projects/");
 }
 
 QString userDocumentsFolder()
@@ -59,13 +55,13 @@ QString userDocumentsFolder()
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    return withSlash(folder);
+    return withTrailingSlash(folder);
 }
 
 QStringList listProjects(const QString &projectsFolder)
 {
     QStringList projects;
-    const QString store = withSlash(projectsFolder);
+    const QString store = withTrailingSlash(projectsFolder);
     for (const FoundFile &entry : findEntries(store, QStringLiteral("*"), true)) {
         if (entry.attributes != AttrDirectory)
             continue;
@@ -94,7 +90,7 @@ ProjectNameProblem checkProjectName(const QString &name, const QStringList &list
 
 QString projectFolderFor(const QString &projectsFolder, const QString &name)
 {
-    const QString store = withSlash(projectsFolder);
+    const QString store = withTrailingSlash(projectsFolder);
     if (!QFileInfo(store + name).isDir()) {
         for (const FoundFile &entry : findEntries(store, QStringLiteral("*"), true)) {
             if ((entry.attributes & AttrDirectory) && entry.name.compare(name, Qt::CaseInsensitive) == 0)

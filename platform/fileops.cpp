@@ -39,15 +39,6 @@ bool exists(const QString &path)
     return lstatPath(path, st);
 }
 
-// Without a trailing slash, so that file names and parents come out right.
-QString cleaned(const QString &path)
-{
-    QString p = QDir::cleanPath(path);
-    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
-
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -134,7 +125,7 @@ void keepTimes(const QString &path, const struct stat &st, bool link)
 bool sameFileSystem(const QString &a, const QString &b)
 {
     struct stat sa, sb;
-    if (!lstatPath(cleaned(a), sa) || ::stat(native(cleaned(b)).constData(), &sb) != 0)
+    if (!lstatPath(QDir::cleanPath(a), sa) || ::stat(native(QDir::cleanPath(b)).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev;
 }
@@ -162,11 +153,11 @@ bool transferIsNoOp(TransferKind kind, const QStringList &sources, const QString
     if (kind != TransferKind::Move || sources.isEmpty())
         return false;
     struct stat target;
-    if (::stat(native(cleaned(targetFolder)).constData(), &target) != 0)
+    if (::stat(native(QDir::cleanPath(targetFolder)).constData(), &target) != 0)
         return false;
     for (const QString &s : sources) {
         struct stat parent;
-        if (::stat(native(parentOf(cleaned(s))).constData(), &parent) != 0 || parent.st_dev != target.st_dev ||
+        if (::stat(native(parentOf(QDir::cleanPath(s))).constData(), &parent) != 0 || parent.st_dev != target.st_dev ||
             parent.st_ino != target.st_ino)
             return false;
     }
@@ -184,7 +175,7 @@ OfferedFiles offeredFiles(const QMimeData &data)
     OfferedFiles out;
     for (const QUrl &url : data.urls())
         if (url.isLocalFile())
-            out.paths.append(cleaned(url.toLocalFile()));
+            out.paths.append(QDir::cleanPath(url.toLocalFile()));
     for (const char *format : {kGnomeFiles, kMateFiles}) {
         if (!data.hasFormat(QLatin1String(format)))
             continue;
@@ -195,7 +186,7 @@ OfferedFiles offeredFiles(const QMimeData &data)
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const QUrl url = QUrl::fromEncoded(lines.at(i).trimmed());
                 if (url.isLocalFile())
-                    out.paths.append(cleaned(url.toLocalFile()));
+                    out.paths.append(QDir::cleanPath(url.toLocalFile()));
             }
         }
         break;
@@ -227,10 +218,10 @@ struct FileTransfer::Totals {
 };
 
 FileTransfer::FileTransfer(TransferKind kind, const QStringList &sources, const QString &targetFolder)
-    : m_kind(kind), m_target(cleaned(targetFolder))
+    : m_kind(kind), m_target(QDir::cleanPath(targetFolder))
 {
     for (const QString &s : sources)
-        m_sources.append(cleaned(s));
+        m_sources.append(QDir::cleanPath(s));
 }
 
 void FileTransfer::progress(const QString &current)
@@ -661,7 +652,7 @@ bool moveToTrash(const QString &path, QString *error)
 FolderContent countFolder(const QString &path, const std::atomic<bool> *cancel)
 {
     FolderContent content;
-    QStringList pending{cleaned(path)};
+    QStringList pending{QDir::cleanPath(path)};
     while (!pending.isEmpty()) {
         if (cancel && cancel->load())
             break;

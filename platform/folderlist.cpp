@@ -6,28 +6,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include <QCollator>
-#include <QCoreApplication>
 #include <QCollatorSortKey>
 #include <QDateTime>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QLocale>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QPainter>
-#include <QPixmap>
-#include <QPointer>
-#include <QThreadPool>
+#include <QSet>
 #include <QTimer>
 
 #include "platform/fileops.h"
-#include "platform/picture.h"
+#include "platform/filesearch.h"
+#include "platform/thumbnails.h"
 
 namespace lum {
 
@@ -39,15 +35,12 @@ const QLocale &germanLocale()
     return locale;
 }
 
-QCollator &nameCollator()
+QCollator naturalCollator()
 {
-    static QCollator collator = [] {
-        QCollator c(germanLocale());
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setNumericMode(true);
-        return c;
-    }();
-    return collator;
+    QCollator c(germanLocale());
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(true);
+    return c;
 }
 
 QMimeDatabase &mimeDatabase()
@@ -56,29 +49,50 @@ QMimeDatabase &mimeDatabase()
     return db;
 }
 
-// Thumbnails come from one small pool, so that a folder of large pictures never takes
-// every core from the window thread's neighbours.
-QThreadPool &thumbnailPool()
+QFileIconProvider &iconProvider()
 {
-    static QThreadPool *pool = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        return p;
-    }();
-    return *pool;
+    static QFileIconProvider provider;
+    return provider;
 }
 
+qint64 msecs(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Larger files are not read for a thumbnail: one of them would keep a worker from the
+// pictures on screen.
 constexpr qint64 kThumbnailMaxBytes = 64 << 20;
-constexpr int kThumbnailQueueMax = 400;
 constexpr int kIncrementalMax = 500;
 
 } // namespace
+
+QString shellDisplayName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7F)
+            c = QChar(char16_t(0x2421));
+        else if (u == 0x2028 || u == 0x2029 || (u >= 0x80 && u < 0xA0))
+            c = QChar(char16_t(0xFFFD));  // line and paragraph separators, C1 controls
+    }
+    return shown;
+}
 
 QString folderSizeText(qint64 bytes)
 {
     if (bytes < 1024)
         return QString::number(std::max<qint64>(bytes, 0)) + QStringLiteral(" Bytes");
     return germanLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+QString kilobyteSizeText(qint64 bytes)
+{
+    const qint64 kb = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
+    return germanLocale().toString(kb) + QStringLiteral(" KB");
 }
 
 bool looksLikePicture(const QString &name)
@@ -97,35 +111,32 @@ bool looksLikePicture(const QString &name)
     return dot > 0 && extensions.contains(name.mid(dot + 1).toLower());
 }
 
-FolderListModel::FolderListModel(QObject *parent) : QAbstractTableModel(parent)
+FolderListModel::FolderListModel(QObject *parent) : QAbstractTableModel(parent), m_collator(naturalCollator())
 {
-    // Without a desktop that names its icon theme, the freedesktop default theme still has
-    // the generic type icons.
-    static const bool themeChecked = [] {
-        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-        return true;
-    }();
-    Q_UNUSED(themeChecked);
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
     // Long enough that a copy of many files re-reads the folder a few times a second, not
     // once a file.
     m_refreshTimer->setInterval(250);
     connect(m_refreshTimer, &QTimer::timeout, this, &FolderListModel::refresh);
+    connect(&ThumbnailMaker::instance(), &ThumbnailMaker::ready, this, &FolderListModel::thumbnailReady);
 }
 
 FolderListModel::~FolderListModel()
 {
-    // No thumbnail may come back to a model that is gone.
-    ++m_generation;
-    m_thumbQueue.clear();
-    thumbnailPool().waitForDone();
+    ThumbnailMaker::instance().dropPending(this);
 }
 
-void FolderListModel::setWatching(bool on)
+void FolderListModel::setOptions(const FolderListOptions &options)
 {
-    m_watching = on;
+    m_options = options;
+    m_collator = options.order == FolderOrder::Paging ? fileOrderCollator() : naturalCollator();
+    if (!m_folder.isEmpty())
+        list();
+}
+
+void FolderListModel::follow(bool on)
+{
     if (!on) {
         delete m_watcher;
         m_watcher = nullptr;
@@ -142,41 +153,58 @@ void FolderListModel::scheduleRefresh()
         m_refreshTimer->start();
 }
 
-bool FolderListModel::setFolder(const QString &folderIn)
+bool FolderListModel::setFolder(const QString &folderIn, const QStringList &patterns)
 {
-    QString folder = QFileInfo(folderIn).absoluteFilePath();
+    QString folder = folderIn.isEmpty() ? QString() : QFileInfo(folderIn).absoluteFilePath();
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    beginResetModel();
-    ++m_generation;
-    m_thumbs.clear();
-    m_noThumb.clear();
-    m_thumbQueue.clear();
     m_folder = folder;
-    bool ok = false;
-    m_entries = readFolder(&ok);
-    sortEntries(m_entries);
-    endResetModel();
+    m_patterns = patterns;
     delete m_watcher;
     m_watcher = nullptr;
-    setWatching(m_watching && ok);
+    return list();
+}
+
+bool FolderListModel::list()
+{
+    beginResetModel();
+    ThumbnailMaker::instance().dropPending(this);
+    bool ok = false;
+    m_entries = m_patterns.isEmpty() ? readFolder(&ok) : readMatching(&ok);
+    sortEntries(m_entries);
+    endResetModel();
+    follow(m_options.watching && ok);
     emit filled();
     return ok;
+}
+
+bool FolderListModel::listed(const FolderEntry &e) const
+{
+    if (e.folder)
+        return m_options.folders;
+    return m_options.emptyFiles || e.size > 0;
+}
+
+int FolderListModel::openFolder() const
+{
+    if (m_folder.isEmpty())
+        return -1;
+    return ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 QList<FolderEntry> FolderListModel::readFolder(bool *ok) const
 {
     QList<FolderEntry> out;
-    *ok = false;
-    const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder();
+    *ok = fd >= 0;
     if (fd < 0)
         return out;
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
+        *ok = false;
         return out;
     }
-    *ok = true;
     while (const dirent *e = ::readdir(dir)) {
         const char *raw = e->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
@@ -189,17 +217,53 @@ QList<FolderEntry> FolderListModel::readFolder(bool *ok) const
         if (raw[0] == '.' && isTransferTemp(entry.name))
             continue;  // a file still being copied shows under its own name when it is whole
         entry.link = S_ISLNK(st.st_mode);
+        entry.regular = S_ISREG(st.st_mode);
         if (entry.link) {
             struct stat target;
-            if (::fstatat(fd, raw, &target, 0) == 0 && S_ISDIR(target.st_mode))
-                entry.folder = true;
+            if (::fstatat(fd, raw, &target, 0) == 0) {
+                entry.folder = S_ISDIR(target.st_mode);
+                entry.regular = S_ISREG(target.st_mode);
+            }
         }
         entry.folder = entry.folder || S_ISDIR(st.st_mode);
         entry.size = entry.folder ? 0 : qint64(st.st_size);
-        entry.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-        out.append(entry);
+        entry.modified = msecs(st.st_mtim);
+        if (listed(entry))
+            out.append(entry);
     }
     ::closedir(dir);
+    return out;
+}
+
+QList<FolderEntry> FolderListModel::readMatching(bool *ok) const
+{
+    QList<FolderEntry> out;
+    const int fd = openFolder();
+    *ok = fd >= 0;
+    if (fd < 0)
+        return out;
+    // The same search that gives the viewer the pictures of a series, so that a list of a
+    // series holds exactly what the viewer pages through.
+    const QList<FoundFile> found = findEntries(m_folder, m_patterns, m_options.folders);
+    out.reserve(found.size());
+    for (const FoundFile &f : found) {
+        const QByteArray raw = QFile::encodeName(f.name);
+        struct stat st;
+        if (::fstatat(fd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone meanwhile
+        FolderEntry entry;
+        entry.name = f.name;
+        entry.size = f.size;
+        entry.folder = f.attributes & AttrDirectory;
+        entry.regular = !entry.folder;
+        entry.link = S_ISLNK(st.st_mode);
+        if (entry.link && ::fstatat(fd, raw.constData(), &st, 0) != 0)
+            continue;
+        entry.modified = msecs(st.st_mtim);
+        if (listed(entry))
+            out.append(entry);
+    }
+    ::close(fd);
     return out;
 }
 
@@ -215,18 +279,14 @@ bool FolderListModel::lessThan(const FolderEntry &a, const FolderEntry &b) const
     case ColModified:
         c = a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
         break;
-    case ColType: {
-        const auto type = [](const FolderEntry &e) {
-            return e.folder ? QString() : mimeDatabase().mimeTypeForFile(e.name, QMimeDatabase::MatchExtension).comment();
-        };
-        c = nameCollator().compare(type(a), type(b));
+    case ColType:
+        c = m_collator.compare(typeText(a), typeText(b));
         break;
-    }
     default:
         break;
     }
     if (c == 0)
-        c = nameCollator().compare(a.name, b.name);
+        c = m_collator.compare(a.name, b.name);
     if (c == 0)
         c = a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
     return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
@@ -240,15 +300,12 @@ void FolderListModel::sortEntries(QList<FolderEntry> &entries) const
         QCollatorSortKey type;
         qsizetype index;
     };
-    const QCollator &collator = nameCollator();
     std::vector<Item> items;
     items.reserve(size_t(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const FolderEntry &e = entries.at(i);
-        const QString type = m_sortColumn == ColType && !e.folder
-                                 ? mimeDatabase().mimeTypeForFile(e.name, QMimeDatabase::MatchExtension).comment()
-                                 : QString();
-        items.push_back({collator.sortKey(e.name), collator.sortKey(type), i});
+        const QString type = m_sortColumn == ColType ? typeText(e) : QString();
+        items.push_back({m_collator.sortKey(e.name), m_collator.sortKey(type), i});
     }
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     std::sort(items.begin(), items.end(), [&](const Item &x, const Item &y) {
@@ -305,7 +362,7 @@ void FolderListModel::refresh()
     if (m_folder.isEmpty())
         return;
     bool ok = false;
-    QList<FolderEntry> fresh = readFolder(&ok);
+    QList<FolderEntry> fresh = m_patterns.isEmpty() ? readFolder(&ok) : readMatching(&ok);
     if (!ok) {
         beginResetModel();
         m_entries.clear();
@@ -314,8 +371,8 @@ void FolderListModel::refresh()
         emit filled();
         return;
     }
-    if (!m_watcher && m_watching)
-        setWatching(true);
+    if (!m_watcher && m_options.watching)
+        follow(true);
 
     QHash<QString, qsizetype> freshByName;
     freshByName.reserve(fresh.size());
@@ -355,11 +412,10 @@ void FolderListModel::refresh()
     for (int row = 0; row < count(); ++row) {
         FolderEntry &e = m_entries[row];
         const FolderEntry &f = fresh.at(freshByName.value(e.name));
-        if (e.size == f.size && e.modified == f.modified && e.folder == f.folder && e.link == f.link)
+        if (e.size == f.size && e.modified == f.modified && e.folder == f.folder && e.link == f.link
+            && e.regular == f.regular)
             continue;
         reorder = reorder || m_sortColumn == ColSize || m_sortColumn == ColModified || e.folder != f.folder;
-        m_thumbs.remove(e.name);
-        m_noThumb.remove(e.name);
         e = f;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     }
@@ -378,10 +434,14 @@ void FolderListModel::refresh()
     emit filled();
 }
 
+QString FolderListModel::pathOf(const QString &name) const
+{
+    return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
+}
+
 QString FolderListModel::filePath(int row) const
 {
-    const QString &name = m_entries.at(row).name;
-    return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
+    return pathOf(m_entries.at(row).name);
 }
 
 int FolderListModel::rowOf(const QString &name) const
@@ -397,12 +457,28 @@ void FolderListModel::setThumbnailSize(QSize size)
     if (size == m_thumbSize)
         return;
     m_thumbSize = size;
-    ++m_generation;
-    m_thumbs.clear();
-    m_noThumb.clear();
-    m_thumbQueue.clear();
+    ThumbnailMaker::instance().dropPending(this);
     if (count() > 0)
         emit dataChanged(index(0, 0), index(count() - 1, 0), {Qt::DecorationRole});
+}
+
+bool FolderListModel::wantsThumbnail(const FolderEntry &e) const
+{
+    return m_thumbSize.isValid() && e.regular && e.size > 0 && e.size <= kThumbnailMaxBytes
+           && (m_options.thumbnailsOfAnyName || looksLikePicture(e.name));
+}
+
+void FolderListModel::thumbnailReady(const QString &path)
+{
+    if (!m_thumbSize.isValid() || m_folder.isEmpty())
+        return;
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
+    if (cut < 0 || folder != m_folder)
+        return;
+    const int row = rowOf(path.mid(cut + 1));
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
 }
 
 int FolderListModel::rowCount(const QModelIndex &parent) const
@@ -415,9 +491,13 @@ int FolderListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString FolderListModel::typeFor(int row) const
+QString FolderListModel::typeText(const FolderEntry &e) const
 {
-    const FolderEntry &e = m_entries.at(row);
+    if (m_options.look == FolderLook::Classic) {
+        if (e.folder)
+            return QStringLiteral("Dateiordner");
+        return mimeDatabase().mimeTypeForFile(pathOf(e.name)).comment();
+    }
     if (e.folder)
         return QStringLiteral("Ordner");
     const QMimeType mime = mimeDatabase().mimeTypeForFile(e.name, QMimeDatabase::MatchExtension);
@@ -426,81 +506,40 @@ QString FolderListModel::typeFor(int row) const
     return mime.comment();
 }
 
-QIcon FolderListModel::iconFor(int row) const
+QIcon FolderListModel::typeIcon(const FolderEntry &e) const
 {
-    static QHash<QString, QIcon> cache;
-    const FolderEntry &e = m_entries.at(row);
+    if (m_options.look == FolderLook::Classic) {
+        if (e.folder)
+            return iconProvider().icon(QFileIconProvider::Folder);
+        // One icon per extension: the provider is slow and the icon depends on the type only.
+        static QHash<QString, QIcon> bySuffix;
+        const QString suffix = QFileInfo(e.name).suffix().toLower();
+        auto it = bySuffix.find(suffix);
+        if (it == bySuffix.end())
+            it = bySuffix.insert(suffix, iconProvider().icon(QFileInfo(pathOf(e.name))));
+        return *it;
+    }
+    // Without a desktop that names its icon theme, the freedesktop default theme still has
+    // the generic type icons.
+    static const bool themeChecked = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeChecked);
+    static QHash<QString, QIcon> byType;
     const QMimeType mime = e.folder ? mimeDatabase().mimeTypeForName(QStringLiteral("inode/directory"))
                                     : mimeDatabase().mimeTypeForFile(e.name, QMimeDatabase::MatchExtension);
-    auto it = cache.find(mime.name());
-    if (it == cache.end()) {
+    auto it = byType.find(mime.name());
+    if (it == byType.end()) {
         QIcon icon = QIcon::fromTheme(mime.iconName());
         if (icon.isNull())
             icon = QIcon::fromTheme(mime.genericIconName());
-        if (icon.isNull()) {
-            static QFileIconProvider provider;
-            icon = provider.icon(e.folder ? QFileIconProvider::Folder : QFileIconProvider::File);
-        }
-        it = cache.insert(mime.name(), icon);
+        if (icon.isNull())
+            icon = iconProvider().icon(e.folder ? QFileIconProvider::Folder : QFileIconProvider::File);
+        it = byType.insert(mime.name(), icon);
     }
     return *it;
-}
-
-void FolderListModel::requestThumbnail(int row) const
-{
-    const FolderEntry &e = m_entries.at(row);
-    if (m_thumbQueue.contains(e.name))
-        return;
-    m_thumbQueue.append(e.name);
-    if (m_thumbQueue.size() > kThumbnailQueueMax)
-        m_thumbQueue.removeFirst();  // long scrolled past; asked again when seen again
-    startThumbnails();
-}
-
-void FolderListModel::startThumbnails() const
-{
-    while (m_thumbRunning < 2 && !m_thumbQueue.isEmpty()) {
-        // The newest request first: that is what is on screen now.
-        const QString name = m_thumbQueue.takeLast();
-        const int row = rowOf(name);
-        if (row < 0)
-            continue;
-        ++m_thumbRunning;
-        const QString path = filePath(row);
-        const QSize size = m_thumbSize;
-        const quint64 generation = m_generation;
-        QPointer<FolderListModel> self(const_cast<FolderListModel *>(this));
-        thumbnailPool().start([self, path, name, size, generation] {
-            const PictureResult picture = readPicture(path, size);
-            QMetaObject::invokeMethod(
-                qApp, [self, generation, name, image = picture.image] {
-                    if (self)
-                        self->thumbnailDone(generation, name, image);
-                },
-                Qt::QueuedConnection);
-        });
-    }
-}
-
-void FolderListModel::thumbnailDone(quint64 generation, const QString &name, const QImage &image)
-{
-    --m_thumbRunning;
-    if (generation == m_generation) {
-        if (image.isNull()) {
-            m_noThumb.insert(name);
-        } else {
-            // Square canvas, so that every item of the grid has the same shape.
-            QImage canvas(m_thumbSize, QImage::Format_ARGB32_Premultiplied);
-            canvas.fill(Qt::transparent);
-            QPainter(&canvas).drawImage((m_thumbSize.width() - image.width()) / 2,
-                                        (m_thumbSize.height() - image.height()) / 2, image);
-            m_thumbs.insert(name, QIcon(QPixmap::fromImage(canvas)));
-        }
-        const int row = rowOf(name);
-        if (row >= 0)
-            emit const_cast<FolderListModel *>(this)->dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
-    }
-    startThumbnails();
 }
 
 QVariant FolderListModel::data(const QModelIndex &index, int role) const
@@ -510,29 +549,30 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
     const FolderEntry &e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         switch (index.column()) {
         case ColName:
-            return e.name;
+            return shellDisplayName(e.name);
         case ColSize:
-            return e.folder ? QString() : folderSizeText(e.size);
+            if (e.folder)
+                return QString();
+            return m_options.look == FolderLook::Classic ? kilobyteSizeText(e.size) : folderSizeText(e.size);
         case ColType:
-            return typeFor(index.row());
+            return typeText(e);
         case ColModified:
             return germanLocale().toString(QDateTime::fromMSecsSinceEpoch(e.modified), QStringLiteral("dd.MM.yyyy HH:mm"));
         }
         break;
+    case Qt::EditRole:
+        return index.column() == ColName ? QVariant(e.name) : data(index, Qt::DisplayRole);
     case Qt::DecorationRole:
         if (index.column() != ColName)
             break;
-        if (m_thumbSize.isValid() && !e.folder && e.size <= kThumbnailMaxBytes && looksLikePicture(e.name)) {
-            const auto it = m_thumbs.constFind(e.name);
-            if (it != m_thumbs.constEnd())
-                return *it;
-            if (!m_noThumb.contains(e.name))
-                requestThumbnail(index.row());
+        if (wantsThumbnail(e)) {
+            const QIcon thumb = ThumbnailMaker::instance().thumbnail({pathOf(e.name), e.size, e.modified}, m_thumbSize, this);
+            if (!thumb.isNull())
+                return thumb;
         }
-        return iconFor(index.row());
+        return typeIcon(e);
     case Qt::TextAlignmentRole:
         if (index.column() == ColSize)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);

@@ -15,6 +15,7 @@
 
 #include "platform/fileops.h"
 #include "platform/folderlist.h"
+#include "platform/screen.h"
 
 namespace lum {
 
@@ -62,11 +63,16 @@ void prepare(QAbstractItemView *v)
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setDragEnabled(true);
-    v->setAcceptDrops(true);
     v->setDropIndicatorShown(false);
-    v->setDragDropMode(QAbstractItemView::DragDrop);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void allowDragAndDrop(QAbstractItemView *v, bool on)
+{
+    v->setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+    v->setDragEnabled(on);
+    v->setAcceptDrops(on);
+    v->viewport()->setAcceptDrops(on);
 }
 
 // Which of the dragged files lie on the drop folder's file system is asked once per drag
@@ -87,7 +93,8 @@ DragCache &dragCache()
 
 } // namespace
 
-FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
+FolderView::FolderView(QWidget *parent, double screenFactor)
+    : QStackedWidget(parent), m_factor(screenFactor > 0 ? screenFactor : 1.0)
 {
     m_model = new FolderListModel(this);
     m_icons = new DndView<QListView>(this, this);
@@ -96,7 +103,7 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     prepare(m_icons);
     m_icons->setMovement(QListView::Static);
     m_icons->setResizeMode(QListView::Adjust);
-    m_icons->setUniformItemSizes(true);
+    m_icons->setWrapping(true);
     m_icons->setTextElideMode(Qt::ElideMiddle);
     m_icons->setLayoutMode(QListView::Batched);
     m_icons->setBatchSize(2000);
@@ -108,20 +115,14 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     m_details->setItemsExpandable(false);
     m_details->setUniformRowHeights(true);
     m_details->setAllColumnsShowFocus(true);
-    m_details->setSortingEnabled(true);
-    m_details->sortByColumn(FolderListModel::ColName, Qt::AscendingOrder);
-    m_details->header()->setSectionsMovable(false);
-    m_details->header()->setStretchLastSection(false);
-    m_details->setColumnWidth(FolderListModel::ColName, 240);
-    m_details->setColumnWidth(FolderListModel::ColSize, 80);
-    m_details->setColumnWidth(FolderListModel::ColType, 180);
-    m_details->setColumnWidth(FolderListModel::ColModified, 120);
     m_selection = m_icons->selectionModel();
     QItemSelectionModel *spare = m_details->selectionModel();
     m_details->setSelectionModel(m_selection);
     delete spare;
     addWidget(m_icons);
     addWidget(m_details);
+    setFileCommands(true);
+    setSortable(true);
 
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(m_icons), static_cast<QAbstractItemView *>(m_details)}) {
         v->installEventFilter(this);
@@ -132,6 +133,7 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, [this] { emit selectionChanged(); });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &FolderView::rememberSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &FolderView::restoreSelection);
+    // The icon grid depends on the longest name.
     connect(m_model, &FolderListModel::filled, this, [this] {
         if (m_style != FolderViewStyle::Details)
             updateGrid();
@@ -140,18 +142,41 @@ FolderView::FolderView(QWidget *parent) : QStackedWidget(parent)
     setViewStyle(FolderViewStyle::Details);
 }
 
+void FolderView::setFileCommands(bool on)
+{
+    m_fileCommands = on;
+    allowDragAndDrop(m_icons, on);
+    allowDragAndDrop(m_details, on);
+}
+
+void FolderView::setSelectionMode(QAbstractItemView::SelectionMode mode)
+{
+    m_icons->setSelectionMode(mode);
+    m_details->setSelectionMode(mode);
+}
+
+void FolderView::setSortable(bool on)
+{
+    // Turning sorting on sorts by the header's indicator, which starts out descending.
+    const int column = m_model->sortColumn();
+    const Qt::SortOrder order = m_model->sortOrder();
+    m_details->setSortingEnabled(on);
+    if (on)
+        m_details->sortByColumn(column, order);
+}
+
 QAbstractItemView *FolderView::currentView() const
 {
     return m_style == FolderViewStyle::Details ? static_cast<QAbstractItemView *>(m_details) : m_icons;
 }
 
-bool FolderView::setFolder(const QString &folder)
+bool FolderView::setFolder(const QString &folder, const QStringList &patterns)
 {
     m_keptSelection.clear();
     m_keptCurrent.clear();
     // Nothing of the old folder is to be kept.
     disconnect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &FolderView::rememberSelection);
-    const bool ok = m_model->setFolder(folder);
+    const bool ok = m_model->setFolder(folder, patterns);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &FolderView::rememberSelection);
     if (m_model->count() > 0)
         m_selection->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
@@ -174,11 +199,16 @@ void FolderView::setViewStyle(FolderViewStyle style)
         const bool large = style == FolderViewStyle::LargeIcons;
         m_icons->setViewMode(large ? QListView::IconMode : QListView::ListMode);
         m_icons->setFlow(style == FolderViewStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
-        m_icons->setWrapping(true);
         m_icons->setWordWrap(large);
+        // Rows of one line are all alike; names that wrap are not.
+        m_icons->setUniformItemSizes(!large);
+        // setViewMode resets these, and the movement takes drag and drop with it.
         m_icons->setMovement(QListView::Static);
+        m_icons->setWrapping(true);
         m_icons->setResizeMode(QListView::Adjust);
-        m_model->setThumbnailSize(large ? QSize(64, 64) : QSize());
+        allowDragAndDrop(m_icons, m_fileCommands);
+        const int icon = largeIconSize();
+        m_model->setThumbnailSize(large ? QSize(icon, icon) : QSize());
         updateGrid();
         setCurrentWidget(m_icons);
     }
@@ -187,23 +217,44 @@ void FolderView::setViewStyle(FolderViewStyle style)
         currentView()->scrollTo(current);
 }
 
+int FolderView::largeIconSize() const
+{
+    return scaledGap(m_largeIcon, m_factor);
+}
+
+void FolderView::setLargeIconSize(int size)
+{
+    m_largeIcon = size;
+    if (m_style == FolderViewStyle::LargeIcons)
+        setViewStyle(m_style);
+}
+
 void FolderView::updateGrid()
 {
+    const auto gap = [this](int n) { return scaledGap(n, m_factor); };
     const QFontMetrics fm = m_icons->fontMetrics();
     if (m_style == FolderViewStyle::LargeIcons) {
-        m_icons->setIconSize(QSize(64, 64));
-        m_icons->setGridSize(QSize(std::max(110, fm.averageCharWidth() * 16), 64 + 2 * fm.height() + 12));
+        const int icon = largeIconSize();
+        // Wide enough for the usual names on one line (a name that had to be broken
+        // anywhere was drawn twice); longer ones wrap at their blanks.
+        const int least = std::max(gap(75), icon + gap(24));
+        const int most = std::max(gap(180), icon + gap(24));
+        int text = 0;
+        for (int i = 0; i < m_model->count() && text + gap(16) < most; ++i)
+            text = std::max(text, fm.horizontalAdvance(shellDisplayName(m_model->entry(i).name)));
+        m_icons->setIconSize(QSize(icon, icon));
+        m_icons->setGridSize(QSize(std::clamp(text + gap(16), least, most), icon + 2 * fm.height() + gap(10)));
         return;
     }
-    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
     // One width for every entry, wide enough for the longest name (within reason).
-    int text = fm.averageCharWidth() * 12;
-    const int cap = fm.averageCharWidth() * 40;
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int cap = gap(400);
+    int text = fm.horizontalAdvance(QLatin1Char('M')) * 8;
     for (int i = 0; i < m_model->count() && text < cap; ++i)
-        text = std::max(text, fm.horizontalAdvance(m_model->entry(i).name));
+        text = std::max(text, fm.horizontalAdvance(shellDisplayName(m_model->entry(i).name)));
     text = std::min(text, cap);
     m_icons->setIconSize(QSize(small, small));
-    m_icons->setGridSize(QSize(small + text + 16, std::max(small, fm.height()) + 4));
+    m_icons->setGridSize(QSize(small + text + gap(16), std::max(small, fm.height()) + gap(4)));
 }
 
 QStringList FolderView::selectedPaths() const
@@ -246,6 +297,17 @@ void FolderView::selectNames(const QStringList &names)
         m_selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
         currentView()->scrollTo(first);
     }
+}
+
+int FolderView::currentRow() const
+{
+    const QModelIndexList rows = m_selection->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FolderView::selectRow(int row)
+{
+    m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void FolderView::rememberSelection()
@@ -370,7 +432,7 @@ void FolderView::startDrag(QAbstractItemView *view)
 
 bool FolderView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != m_icons && watched != m_details))
+    if (!m_fileCommands || event->type() != QEvent::KeyPress || (watched != m_icons && watched != m_details))
         return QStackedWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

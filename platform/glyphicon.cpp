@@ -18,8 +18,9 @@ const GlyphColours kNormal{QColor(40, 40, 40), QColor(30, 90, 170), QColor(235, 
 const GlyphColours kDisabled{QColor(150, 150, 150), QColor(170, 170, 170), QColor(225, 225, 225)};
 const GlyphColours kHot{QColor(0, 0, 0), QColor(20, 130, 230), QColor(255, 255, 240)};
 
-QPixmap render(const GlyphPainter &draw, QSize logical, double ratio, const GlyphColours &c)
+QPixmap render(const GlyphPainter &draw, QSize logical, double ratio, GlyphColours c, QIcon::Mode mode)
 {
+    c.mode = mode;
     QPixmap pm(QSize(int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio))));
     pm.fill(Qt::transparent);
     pm.setDevicePixelRatio(ratio);
@@ -71,12 +72,12 @@ public:
             return *found;
         QPixmap pm;
         switch (mode) {
-        case QIcon::Disabled: pm = render(m_draw, logical, scale, kDisabled); break;
-        case QIcon::Active: pm = render(m_draw, logical, scale, kHot); break;
-        case QIcon::Normal: pm = render(m_draw, logical, scale, kNormal); break;
+        case QIcon::Disabled: pm = render(m_draw, logical, scale, kDisabled, mode); break;
+        case QIcon::Active: pm = render(m_draw, logical, scale, kHot, mode); break;
+        case QIcon::Normal: pm = render(m_draw, logical, scale, kNormal, mode); break;
         case QIcon::Selected:
             // As for an icon without its own selected image: the style derives it.
-            pm = render(m_draw, logical, scale, kNormal);
+            pm = render(m_draw, logical, scale, kNormal, QIcon::Normal);
             if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
                 QStyleOption opt(0);
                 opt.palette = QGuiApplication::palette();

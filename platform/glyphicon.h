@@ -16,6 +16,9 @@ struct GlyphColours {
     QColor main;    // outlines
     QColor accent;  // the coloured parts
     QColor light;   // fillings
+    // The state these colours are for, for glyphs with colours of their own (which dim
+    // themselves when disabled).
+    QIcon::Mode mode = QIcon::Normal;
 };
 
 // Draws one glyph into the square [0, 24] x [0, 24] with the painter already scaled, in the

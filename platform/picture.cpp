@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <new>
 
@@ -320,6 +321,24 @@ PictureResult readPicture(const QString &path, QSize fitInto, const PictureReadO
     PictureResult r = readInput(in, info.suffix());
     if (in.cancelled() && !r.ok())
         return pic::failure(PictureError::Cancelled, r.format, QStringLiteral("cancelled"));
+    return r;
+}
+
+PictureResult readPictureSafely(const QString &path, QSize fitInto, const PictureReadOptions &options)
+{
+    PictureResult r;
+    try {
+        return readPicture(path, fitInto, options);
+    } catch (const std::bad_alloc &) {
+        r.error = PictureError::TooLarge;
+        r.detail = QStringLiteral("out of memory");
+    } catch (const std::exception &e) {
+        r.error = PictureError::Damaged;
+        r.detail = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        r.error = PictureError::Damaged;
+        r.detail = QStringLiteral("unknown exception");
+    }
     return r;
 }
 

@@ -69,6 +69,10 @@ struct PictureReadOptions {
 // DIB, RLE and ICO accept exactly what our own readers accept.
 PictureResult readPicture(const QString &path, QSize fitInto = QSize(), const PictureReadOptions &options = {});
 
+// readPicture that never lets an exception out, for workers: an allocation failure becomes
+// TooLarge, anything else Damaged.
+PictureResult readPictureSafely(const QString &path, QSize fitInto = QSize(), const PictureReadOptions &options = {});
+
 // Same, from bytes in memory; extension (without dot, any case) stands in for the file name.
 PictureResult readPictureData(const QByteArray &data, const QString &extension,
                               QSize fitInto = QSize());

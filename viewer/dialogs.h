@@ -9,7 +9,7 @@
 
 #include "common/series.h"
 #include "platform/dialogrunner.h"
-#include "platform/shelllist.h"
+#include "platform/folderview.h"
 #include "viewer/slideshow.h"
 
 class QWidget;
@@ -19,7 +19,7 @@ namespace lum {
 struct ViewerConfig;
 
 // The series open dialog's view mode, kept for the run.
-using OpenViewMode = ListViewStyle;
+using OpenViewMode = FolderViewStyle;
 
 struct OpenDialogState {
     OpenViewMode viewMode = OpenViewMode::List;

@@ -23,7 +23,7 @@
 #include "common/messages.h"
 #include "common/projectfile.h"
 #include "platform/screen.h"
-#include "platform/shelllist.h"
+#include "platform/folderlist.h"
 #include "viewer/clock.h"
 #include "viewer/commandstates.h"
 #include "viewer/driveicon.h"

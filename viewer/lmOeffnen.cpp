@@ -18,10 +18,11 @@
 
 #include "common/messages.h"
 #include "common/masks.h"
-#include "platform/shelllist.h"
+#include "platform/folderlist.h"
+#include "platform/folderview.h"
+#include "platform/thumbnails.h"
 #include "viewer/icons.h"
 #include "viewer/openlist.h"
-#include "viewer/thumbnails.h"
 
 namespace lum {
 
@@ -89,18 +90,22 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
     }
     pnlAnsicht->adjustSize();
 
-    m_model = new ShellListModel(this);
-    slDateiliste = new ShellListView(m_model, screenFactor, c);
-    slDateiliste->setLargeIconSize(kThumbnailSize);
-    connect(&Thumbnails::instance(), &Thumbnails::ready, this, &TfrmOeffnen::thumbnailReady);
+    slDateiliste = new FolderView(c, screenFactor);
     slDateiliste->setObjectName(QStringLiteral("slDateiliste"));
+    m_model = slDateiliste->model();
+    m_model->setOptions(openListOptions(pictures));
+    // A list to pick one file from.
+    slDateiliste->setSelectionMode(QAbstractItemView::SingleSelection);
+    slDateiliste->setFileCommands(false);
+    slDateiliste->setSortable(false);
+    slDateiliste->setNavigates(false);
+    // Large icons are thumbnails of the pictures, as a file manager shows them. One reader:
+    // a disc answers one request at a time best, and the main window's pictures come first.
+    slDateiliste->setLargeIconSize(kThumbnailSize);
+    ThumbnailMaker::instance().setWorkers(1);
     lvSymbole = slDateiliste->iconView();
-    lvSymbole->setObjectName(QStringLiteral("lvSymbole"));
     tvDetails = slDateiliste->detailsView();
-    tvDetails->setObjectName(QStringLiteral("tvDetails"));
     m_selection = slDateiliste->selectionModel();
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lvSymbole), static_cast<QAbstractItemView *>(tvDetails)})
-        v->setContextMenuPolicy(Qt::CustomContextMenu);
 
     lblStatuszeile = new QLabel(c);
     lblStatuszeile->setObjectName(QStringLiteral("lblStatuszeile"));
@@ -134,8 +139,7 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &TfrmOeffnen::slDateilisteSelectionChange);
     connect(lvSymbole, &QAbstractItemView::doubleClicked, this, &TfrmOeffnen::slDateilisteDblClick);
     connect(tvDetails, &QAbstractItemView::doubleClicked, this, &TfrmOeffnen::slDateilisteDblClick);
-    connect(lvSymbole, &QWidget::customContextMenuRequested, this, &TfrmOeffnen::slDateilisteContextPopup);
-    connect(tvDetails, &QWidget::customContextMenuRequested, this, &TfrmOeffnen::slDateilisteContextPopup);
+    connect(slDateiliste, &FolderView::contextMenuRequested, this, &TfrmOeffnen::slDateilisteContextPopup);
     connect(pmKontextmenue, &QMenu::aboutToShow, this, &TfrmOeffnen::pmKontextmenuePopup);
     connect(sbGrosseSymbole, &QToolButton::clicked, this, [this] { setViewMode(OpenViewMode::LargeIcons); });
     connect(sbKleineSymbole, &QToolButton::clicked, this, [this] { setViewMode(OpenViewMode::SmallIcons); });
@@ -165,11 +169,6 @@ TfrmOeffnen::TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSe
     FormResize();
 }
 
-TfrmOeffnen::~TfrmOeffnen()
-{
-    Thumbnails::instance().dropPending();
-}
-
 int TfrmOeffnen::selectedSeries() const
 {
     return icSuchenIn->currentIndex();
@@ -189,19 +188,6 @@ QString TfrmOeffnen::selectedFileName() const
 void TfrmOeffnen::setViewMode(OpenViewMode mode)
 {
     m_viewMode = mode;
-    // Large icons are thumbnails of the pictures, as a file manager shows them.
-    if (mode == OpenViewMode::LargeIcons) {
-        const QSize size(gap(kThumbnailSize), gap(kThumbnailSize));
-        m_model->setIconOverride([this, size](int row) {
-            const ShellListEntry &e = m_model->entry(row);
-            if (e.folder || e.size <= 0)
-                return QIcon();
-            const QImage image = Thumbnails::instance().thumbnail(m_model->fullPath(row), size);
-            return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-        });
-    } else {
-        m_model->setIconOverride({});
-    }
     slDateiliste->setViewStyle(mode);
     QToolButton *button = mode == OpenViewMode::LargeIcons ? sbGrosseSymbole
                           : mode == OpenViewMode::SmallIcons ? sbKleineSymbole
@@ -213,13 +199,10 @@ void TfrmOeffnen::setViewMode(OpenViewMode mode)
 void TfrmOeffnen::fill()
 {
     const int s = icSuchenIn->currentIndex();
-    // A picture series lists what the main window pages through: no empty files.
-    const ShellListContents contents = m_mode == OpenMode::Pictures ? ShellListContents::NonEmptyFiles
-                                                                    : ShellListContents::Files;
     if (s >= 0 && s < m_series.size())
-        m_model->setSource(m_series.at(s).folder, splitMask(m_series.at(s).mask), contents);
+        slDateiliste->setFolder(m_series.at(s).folder, splitMask(m_series.at(s).mask));
     else
-        m_model->setSource(QString(), {}, contents);
+        slDateiliste->setFolder(QString());
     applyColumnWidths();
     if (m_model->count() > 0) {
         slDateiliste->selectRow(0);
@@ -228,13 +211,6 @@ void TfrmOeffnen::fill()
     }
     lblStatuszeile->setText(openStatusText(m_model->count(), s >= 0 && s < m_series.size() ? m_series.at(s).name : QString()));
     slDateiliste->currentWidget()->setFocus();
-}
-
-void TfrmOeffnen::thumbnailReady(const QString &path)
-{
-    if (m_viewMode != OpenViewMode::LargeIcons || !path.startsWith(m_model->folder()))
-        return;
-    m_model->iconChanged(m_model->rowOf(path.mid(m_model->folder().size())));
 }
 
 void TfrmOeffnen::applyColumnWidths()
@@ -253,7 +229,7 @@ void TfrmOeffnen::openAction()
         accept();
         return;
     }
-    shellOpenOrReport(m_model->fullPath(row));
+    shellOpenOrReport(m_model->filePath(row));
 }
 
 void TfrmOeffnen::confirm()
@@ -279,10 +255,9 @@ void TfrmOeffnen::slDateilisteDblClick(const QModelIndex &index)
         openAction();
 }
 
-void TfrmOeffnen::slDateilisteContextPopup(const QPoint &pos)
+void TfrmOeffnen::slDateilisteContextPopup(const QPoint &globalPos)
 {
-    auto *view = qobject_cast<QAbstractItemView *>(sender());
-    pmKontextmenue->popup(view ? view->viewport()->mapToGlobal(pos) : QCursor::pos());
+    pmKontextmenue->popup(globalPos);
 }
 
 void TfrmOeffnen::pmKontextmenuePopup()

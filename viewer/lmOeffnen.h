@@ -21,8 +21,8 @@ class QModelIndex;
 
 namespace lum {
 
-class ShellListModel;
-class ShellListView;
+class FolderListModel;
+class FolderView;
 
 enum class OpenMode { Pictures, OtherFiles };
 
@@ -31,7 +31,6 @@ class TfrmOeffnen : public ViewerDialog {
 public:
     TfrmOeffnen(OpenMode mode, const SeriesList &series, int selectedSeries, OpenViewMode viewMode,
                 QWidget *parent = nullptr, double screenFactor = defaultScreenFactor());
-    ~TfrmOeffnen() override;
 
     OpenMode mode() const { return m_mode; }
     int selectedSeries() const;
@@ -39,7 +38,7 @@ public:
     QString selectedFileName() const;
     OpenViewMode viewMode() const { return m_viewMode; }
     void setViewMode(OpenViewMode mode);
-    const ShellListModel &fileList() const { return *m_model; }
+    const FolderListModel &fileList() const { return *m_model; }
 
     // Enter, double-click, the visible "Öffnen" button and the default context entry.
     void openAction();
@@ -51,7 +50,7 @@ public:
     QToolButton *sbKleineSymbole = nullptr;
     QToolButton *sbListe = nullptr;
     QToolButton *sbDetails = nullptr;
-    ShellListView *slDateiliste = nullptr;
+    FolderView *slDateiliste = nullptr;
     QListView *lvSymbole = nullptr;   // large icons, small icons and list
     QTreeView *tvDetails = nullptr;   // details
     QLabel *lblStatuszeile = nullptr;
@@ -74,10 +73,9 @@ protected:
 
 private:
     void icSuchenInChange(int index);
-    void thumbnailReady(const QString &path);
     void slDateilisteSelectionChange();
     void slDateilisteDblClick(const QModelIndex &index);
-    void slDateilisteContextPopup(const QPoint &pos);
+    void slDateilisteContextPopup(const QPoint &globalPos);
     void pmKontextmenuePopup();
     void FormResize();
     void fill();
@@ -87,7 +85,7 @@ private:
     OpenMode m_mode;
     OpenViewMode m_viewMode = OpenViewMode::List;
     const SeriesList m_series;
-    ShellListModel *m_model = nullptr;
+    FolderListModel *m_model = nullptr;
     QItemSelectionModel *m_selection = nullptr;
     QButtonGroup *m_viewButtons = nullptr;
 };

@@ -6,6 +6,18 @@
 
 namespace lum {
 
+FolderListOptions openListOptions(bool pictureSeries)
+{
+    FolderListOptions options;
+    options.order = FolderOrder::Paging;
+    options.look = FolderLook::Classic;
+    options.folders = false;
+    options.emptyFiles = !pictureSeries;
+    options.watching = false;
+    options.thumbnailsOfAnyName = true;
+    return options;
+}
+
 QString openStatusText(int count, const QString &seriesName)
 {
     QString files;

@@ -1,14 +1,22 @@
 #pragma once
 
 // The series open dialog's rules that need no window: the status line, the details columns
-// and the layout. Its list is a ShellListModel (platform/shelllist.h) of the series folder
-// with splitMask(mask): every file, empty ones included, in the main window's order.
+// and the layout. Its list is a FolderListModel (platform/folderlist.h) of the series folder
+// with splitMask(mask) in the main window's paging order; a picture series leaves out empty
+// files, as the main window does.
 
 #include <QList>
 #include <QRect>
 #include <QString>
 
+#include "platform/folderlist.h"
+
 namespace lum {
+
+// How the list shows a series: the files only, in the paging order, with their sizes in
+// kilobytes; a picture series without empty files. A disc does not change, so it is not
+// watched, and every file of a series is asked for a thumbnail.
+FolderListOptions openListOptions(bool pictureSeries);
 
 // "Keine Dateien", "1 Datei" or "<n> Dateien", followed by " in der Serie "<name>"".
 QString openStatusText(int count, const QString &seriesName);

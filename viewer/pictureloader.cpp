@@ -1,8 +1,6 @@
 #include "viewer/pictureloader.h"
 
-#include <exception>
 #include <mutex>
-#include <new>
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -36,19 +34,6 @@ PictureResult failed(PictureError error, const QString &detail)
 }
 
 } // namespace
-
-PictureResult readPictureSafely(const QString &path, QSize fitInto, const PictureReadOptions &options)
-{
-    try {
-        return readPicture(path, fitInto, options);
-    } catch (const std::bad_alloc &) {
-        return failed(PictureError::TooLarge, QStringLiteral("out of memory"));
-    } catch (const std::exception &e) {
-        return failed(PictureError::Damaged, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return failed(PictureError::Damaged, QStringLiteral("unknown exception"));
-    }
-}
 
 struct PictureLoader::Job {
     Stamp stamp;

@@ -95,8 +95,4 @@ private:
     bool m_hasKept = false;
 };
 
-// readPicture that never lets an exception out: an allocation failure becomes TooLarge,
-// anything else Damaged.
-PictureResult readPictureSafely(const QString &path, QSize fitInto, const PictureReadOptions &options = {});
-
 } // namespace lum

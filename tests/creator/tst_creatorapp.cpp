@@ -5,22 +5,9 @@
 #include "creator/lmcApp.h"
 #include "platform/guardedapp.h"
 #include "platform/messagebox.h"
+#include "tests/support/thrower.h"
 
 using namespace lum;
-
-namespace {
-
-class Thrower : public QObject {
-public:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            throw std::runtime_error("Lesefehler 42");
-        return QObject::event(e);
-    }
-};
-
-} // namespace
 
 class tst_CreatorApp : public QObject {
     Q_OBJECT
@@ -39,7 +26,7 @@ void tst_CreatorApp::fatalErrorEndsTheCreator()
         return MsgResult::Ok;
     });
     app->setTerminator([&](int code) { exits << code; });
-    Thrower thrower;
+    test::Thrower thrower([] { throw std::runtime_error("Lesefehler 42"); });
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     QCoreApplication::processEvents();
     setMessageHandler({});

@@ -26,18 +26,10 @@
 #include "tests/support/testfiles.h"
 
 using namespace lum;
+using lum::test::readFileOrMissing;
+using lum::test::writeFileOrFail;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY2(lum::test::writeFile(path, bytes), qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    return QFile::exists(path) ? lum::test::readFile(path) : QByteArray("<missing>");
-}
 
 QStringList entries(const QString &folder)
 {
@@ -194,7 +186,7 @@ void tst_LmcDateien::statusLine()
     QFETCH(int, selected);
     QFETCH(QString, text);
     for (int i = 0; i < files; ++i)
-        writeFile(series() + QStringLiteral("/bild%1.jpg").arg(i), "x");
+        writeFileOrFail(series() + QStringLiteral("/bild%1.jpg").arg(i), "x");
     auto d = open();
     QStringList names;
     for (int i = 0; i < selected; ++i)
@@ -205,7 +197,7 @@ void tst_LmcDateien::statusLine()
         QCOMPARE(help->isVisible(), files == 0);
 
     // The line follows the folder on disk.
-    writeFile(series() + "/neu.jpg", "n");
+    writeFileOrFail(series() + "/neu.jpg", "n");
     QTRY_VERIFY_WITH_TIMEOUT(d->lblStatuszeile->text().startsWith(files + 1 == 1 ? QString("1 Objekt ") : QString::number(files + 1) + " Objekte "), 5000);
     QVERIFY(!d->lblHilfe01->isVisible());
 }
@@ -270,7 +262,7 @@ void tst_LmcDateien::dropWithModifiers()
     const QString from = otherFileSystem ? otherFs() : outside();
     if (from.isEmpty())
         QSKIP("no second file system (needs root to mount a tmpfs, or /dev/shm)");
-    writeFile(from + "/bild.jpg", QByteArray(100000, 'b'));
+    writeFileOrFail(from + "/bild.jpg", QByteArray(100000, 'b'));
     const QDateTime mtime = QDateTime::fromSecsSinceEpoch(1500000000);
     {
         QFile f(from + "/bild.jpg");
@@ -279,7 +271,7 @@ void tst_LmcDateien::dropWithModifiers()
     auto d = open();
     drop(*d, {from + "/bild.jpg"}, Qt::KeyboardModifiers(mods));
     QVERIFY(waitForTransfer(*d));
-    QCOMPARE(readFile(series() + "/bild.jpg"), QByteArray(100000, 'b'));
+    QCOMPARE(readFileOrMissing(series() + "/bild.jpg"), QByteArray(100000, 'b'));
     QCOMPARE(QFileInfo(series() + "/bild.jpg").lastModified(), mtime);
     QCOMPARE(QFile::exists(from + "/bild.jpg"), !moved);
     QVERIFY(m_boxes.isEmpty());
@@ -306,8 +298,8 @@ void tst_LmcDateien::replaceQuestion()
     QFETCH(QByteArray, after);
     QStringList sources;
     for (const char *n : {"1.jpg", "2.jpg", "3.jpg"}) {
-        writeFile(outside() + "/" + n, "neu");
-        writeFile(series() + "/" + n, "alt");
+        writeFileOrFail(outside() + "/" + n, "neu");
+        writeFileOrFail(series() + "/" + n, "alt");
         sources << outside() + "/" + n;
     }
     for (int i = 0; i < 3; ++i)
@@ -320,8 +312,8 @@ void tst_LmcDateien::replaceQuestion()
     QCOMPARE(m_boxes.first().defaultButton, MsgResult::No);
     QVERIFY(!m_boxes.first().checkBox.isEmpty());
     for (const char *n : {"1.jpg", "2.jpg", "3.jpg"}) {
-        QCOMPARE(readFile(series() + "/" + n), after);
-        QCOMPARE(readFile(outside() + "/" + n), QByteArray("neu"));
+        QCOMPARE(readFileOrMissing(series() + "/" + n), after);
+        QCOMPARE(readFileOrMissing(outside() + "/" + n), QByteArray("neu"));
     }
     QCOMPARE(entries(series()).size(), 3);
 }
@@ -341,8 +333,8 @@ void tst_LmcDateien::pasteHonoursCut()
     QFETCH(QString, format);
     QFETCH(QByteArray, marker);
     QFETCH(bool, moved);
-    writeFile(outside() + "/a.jpg", "a");
-    writeFile(outside() + "/b.jpg", "b");
+    writeFileOrFail(outside() + "/a.jpg", "a");
+    writeFileOrFail(outside() + "/b.jpg", "b");
     auto *data = new QMimeData;
     const QList<QUrl> urls{QUrl::fromLocalFile(outside() + "/a.jpg"), QUrl::fromLocalFile(outside() + "/b.jpg")};
     data->setUrls(urls);
@@ -353,7 +345,7 @@ void tst_LmcDateien::pasteHonoursCut()
     emit d->slAusgewaehlteDateien->pasteRequested();
     QVERIFY(waitForTransfer(*d));
     QCOMPARE(entries(series()), QStringList({"a.jpg", "b.jpg"}));
-    QCOMPARE(readFile(series() + "/b.jpg"), QByteArray("b"));
+    QCOMPARE(readFileOrMissing(series() + "/b.jpg"), QByteArray("b"));
     QCOMPARE(entries(outside()).isEmpty(), moved);
     // A cut is used up, a copy can be pasted again.
     const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
@@ -362,10 +354,10 @@ void tst_LmcDateien::pasteHonoursCut()
 
 void tst_LmcDateien::cancelWhileWorking()
 {
-    writeFile(outside() + "/a.jpg", "a");
-    writeFile(outside() + "/b.jpg", "neu");
-    writeFile(outside() + "/c.jpg", "c");
-    writeFile(series() + "/b.jpg", "alt");
+    writeFileOrFail(outside() + "/a.jpg", "a");
+    writeFileOrFail(outside() + "/b.jpg", "neu");
+    writeFileOrFail(outside() + "/c.jpg", "c");
+    writeFileOrFail(series() + "/b.jpg", "alt");
     // The user leaves the replace question open for a while: no progress window comes up
     // over it. The transfer is cancelled meanwhile (what the progress window's button does),
     // then the user says no.
@@ -392,7 +384,7 @@ void tst_LmcDateien::cancelWhileWorking()
     QCOMPARE(m_boxes.last().text,
              QString("Der Vorgang wurde abgebrochen. 1 von 3 Dateien wurden vollständig kopiert; keine Datei wurde nur zum Teil geschrieben."));
     QCOMPARE(entries(series()), QStringList({"a.jpg", "b.jpg"}));
-    QCOMPARE(readFile(series() + "/b.jpg"), QByteArray("alt"));
+    QCOMPARE(readFileOrMissing(series() + "/b.jpg"), QByteArray("alt"));
 }
 
 void tst_LmcDateien::reports_data()
@@ -433,8 +425,8 @@ void tst_LmcDateien::reports()
 void tst_LmcDateien::deleteMovesToTrash()
 {
     QDir().mkpath(m_mount.path() + "-data");
-    writeFile(series() + "/weg.jpg", "w");
-    writeFile(series() + "/bleibt.jpg", "b");
+    writeFileOrFail(series() + "/weg.jpg", "w");
+    writeFileOrFail(series() + "/bleibt.jpg", "b");
     auto d = open();
     d->slAusgewaehlteDateien->selectNames({"weg.jpg"});
     m_answers << Answer{MsgResult::No};
@@ -445,14 +437,14 @@ void tst_LmcDateien::deleteMovesToTrash()
     m_answers << Answer{MsgResult::Yes};
     QTest::keyClick(d->slAusgewaehlteDateien->currentView(), Qt::Key_Delete);
     QCOMPARE(entries(series()), QStringList({"bleibt.jpg"}));
-    QCOMPARE(readFile(m_mount.path() + "-data/Trash/files/weg.jpg"), QByteArray("w"));
+    QCOMPARE(readFileOrMissing(m_mount.path() + "-data/Trash/files/weg.jpg"), QByteArray("w"));
     QCOMPARE(d->lblStatuszeile->text(), QString("1 Objekt im Ordner \"[Projekt]\\Bilder\""));
 }
 
 void tst_LmcDateien::propertiesCountFolder()
 {
-    writeFile(outside() + "/Album/a.jpg", QByteArray(1000, 'a'));
-    writeFile(outside() + "/Album/Tag 2/b.jpg", QByteArray(2000, 'b'));
+    writeFileOrFail(outside() + "/Album/a.jpg", QByteArray(1000, 'a'));
+    writeFileOrFail(outside() + "/Album/Tag 2/b.jpg", QByteArray(2000, 'b'));
     QString size, content, title;
     setDialogRunner([&](QDialog &dialog) {
         auto *p = qobject_cast<TfrmEigenschaften *>(&dialog);

@@ -17,67 +17,29 @@ out=$(realpath -m "$3")
 screen_w=1280
 screen_h=1024
 title='Etuidruck von Tesmarin'
+log="$out/etuidruck.log"
+what="the program"
+source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
-mkdir -p "$out/config" "$out/data" "$out/runtime" "$out/pictures"
-chmod 700 "$out/runtime"
-log="$out/etuidruck.log"
+mkdir -p "$out/config" "$out/data" "$out/pictures"
 store="$out/config/Tesmarin/Etuidruck.reg"
 
-step() { echo "== $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
-  [ -s "$log" ] && { echo "--- program output:" >&2; cat "$log" >&2; }
-  exit 1
-}
+drag_pid=
+cleanup_more() { [ -n "$drag_pid" ] && kill "$drag_pid" 2>/dev/null; }
 
-xvfb_pid= app_pid= drag_pid=
-cleanup() {
-  for p in $drag_pid $app_pid; do kill "$p" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  for p in $drag_pid $app_pid $xvfb_pid; do wait "$p" 2>/dev/null; done
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_tools Xvfb xdotool import convert
 
 convert -size 400x400 xc:'#c03030' "$out/pictures/rot.png" &&
   convert -size 640x480 xc:'#30a040' "$out/pictures/gruen.png" || fail "cannot draw the pictures"
 
 # ------------------------------------------------------------------ X server
-step "X server"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$out/xvfb.log")"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "X server $DISPLAY does not answer"
-echo "display $DISPLAY"
+start_xvfb "${screen_w}x${screen_h}"
 
-export XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" XDG_RUNTIME_DIR="$out/runtime" QT_QPA_PLATFORM=xcb
+make_runtime_dir
+export XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" XDG_RUNTIME_DIR="$runtime_dir" QT_QPA_PLATFORM=xcb
 
 # ------------------------------------------------------------------ helpers
-shot() { import -window root "$out/$1.png" 2>/dev/null || fail "screenshot $1 failed"; echo "screenshot $out/$1.png"; }
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 windows() { xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null; }
 has_window() { [ -n "$(windows)" ]; }
 app_alive() { kill -0 "$app_pid" 2>/dev/null; }
@@ -188,12 +150,7 @@ expect_colour 8-cd-handed-over 133 189 '#30a040' "the second start's picture is 
 step "Beenden and restart"
 key alt+a
 key b
-for _ in $(seq 100); do app_alive || break; sleep 0.1; done
-app_alive && fail "the program did not end after Beenden"
-wait "$app_pid"
-rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+expect_exit 10 "the program did not end after Beenden"
 [ -f "$store" ] || fail "no settings were stored"
 grep -q '^"CD"=dword:00000001' "$store" || fail "the CD layout was not stored: $(cat "$store")"
 start_app
@@ -203,8 +160,5 @@ dark=$(p=$(at 122 64); convert "$out/9-restart-cd.png" -crop "$(awk -v s="$scale
 [ "$dark" -lt 45 ] || fail "after the restart the window is not in the CD layout (darkest $dark)"
 key alt+a
 key b
-for _ in $(seq 100); do app_alive || break; sleep 0.1; done
-app_alive && fail "the program did not end after the second Beenden"
-wait "$app_pid"
-app_pid=
+expect_exit 10 "the program did not end after the second Beenden"
 echo "OK: drop, five layouts, second start, stored layout after a restart; screenshots in $out"

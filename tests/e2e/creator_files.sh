@@ -15,6 +15,9 @@ creator=$(realpath "$1")
 out=$(realpath -m "$2")
 screen_w=1280
 screen_h=1024
+log="$out/creator.log"
+what="the creator"
+source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -24,31 +27,12 @@ upper="$home"
 store="$(dirname "$creator")/Projects"
 project="Dateitest $$"
 series="$store/$project/Serie"
-log="$out/creator.log"
-
-step() { echo "== $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
-  [ -s "$log" ] && { echo "--- creator output:" >&2; cat "$log" >&2; }
-  exit 1
-}
-
-xvfb_pid= app_pid= runtime_dir=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
+cleanup_more() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   rm -rf "${store:?}/$project"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 
-for tool in Xvfb xdotool import compare convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_tools Xvfb xdotool import compare convert
 
 step "folders"
 mkdir -p "$upper" || fail "cannot make the folders"
@@ -58,56 +42,16 @@ convert -size 800x600 xc:'#c03030' "$upper/bild1.jpg" &&
 touch -d '2020-05-01 12:00' "$upper/bild1.jpg"
 sum_before=$(md5sum <"$upper/bild1.jpg")
 
-step "X server"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$out/xvfb.log")"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "X server $DISPLAY does not answer"
+start_xvfb "${screen_w}x${screen_h}"
 
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the creator ended early"
-    sleep 0.1
-  done
-  return 1
-}
-shot() { import -window root "$out/$1.png" 2>/dev/null || fail "screenshot $1 failed"; echo "screenshot $out/$1.png"; }
 # Pixels that differ between two screenshots inside a rectangle of the window (w h x y).
-region_diff() {
-  compare -metric AE -crop "$3x$4+$((win_x + $5))+$((win_y + $6))" "$out/$1.png" "$out/$2.png" null: 2>&1 |
-    awk '{ printf "%d", $1 }'
-}
-window_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
-has_window() { [ -n "$(window_id)" ]; }
-visible_names() { xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null; }
-has_named() { visible_names | grep -qxF -- "$1"; }
-# The window gets the keyboard (there is no window manager to give it), then the keys.
-keys_to() { # caption, keys...
-  local caption=$1 id
-  shift
-  wait_for 15 has_named "$caption" || fail "no window \"$caption\""
-  id=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n1)
-  xdotool windowfocus --sync "$id" 2>/dev/null
-  sleep 0.3
-  [ $# -eq 0 ] || xdotool key --delay 60 "$@"
-}
+region_diff() { diff_pixels "$1" "$2" "$3x$4+$((win_x + $5))+$((win_y + $6))"; }
+manager_id() { xdotool search --onlyvisible --name '^Dateien verwalten$' 2>/dev/null | head -n1; }
+has_manager() { [ -n "$(manager_id)" ]; }
 arrived() { [ -f "$series/bild1.jpg" ] && [ ! -e "$upper/bild1.jpg" ]; }
 
 step "start"
-runtime_dir=$(mktemp -d)
-chmod 700 "$runtime_dir"
+make_runtime_dir
 env HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config" \
   XDG_CACHE_HOME="$out/cache" QT_QPA_PLATFORM=xcb "$creator" >"$log" 2>&1 &
 app_pid=$!
@@ -123,10 +67,10 @@ xdotool type --delay 25 "Serie"
 xdotool key Return
 keys_to "Lumerando Creator - Abfrage" Return
 keys_to "Lumerando Creator - Hinweis" Return
-wait_for 20 has_window || fail "the file manager did not appear"
+wait_for 20 has_manager || fail "the file manager did not appear"
 [ -d "$series" ] || fail "the series folder was not made"
 sleep 1
-win=$(window_id)
+win=$(manager_id)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 win_x=$X win_y=$Y
 echo "window at $win_x,$win_y (${WIDTH}x$HEIGHT)"
@@ -168,16 +112,10 @@ step "Escape closes"
 xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
 end=$((SECONDS + 10))
-while has_window && [ $SECONDS -lt $end ]; do sleep 0.1; done
-has_window && fail "Escape did not close the file manager"
+while has_manager && [ $SECONDS -lt $end ]; do sleep 0.1; done
+has_manager && fail "Escape did not close the file manager"
 # Back in the wizard, whose series now holds the picture; leaving it asks first.
 keys_to "Lumerando Creator - Schritt 2 von 5" Escape
 keys_to "Lumerando Creator - Abfrage" alt+j
-end=$((SECONDS + 10))
-while kill -0 "$app_pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the creator did not end"
-wait "$app_pid"
-code=$?
-app_pid=
-[ "$code" -eq 0 ] || fail "the creator ended with exit code $code"
+expect_exit 10 "the creator did not end"
 echo "PASS"

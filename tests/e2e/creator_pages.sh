@@ -19,41 +19,26 @@ creator=$(realpath "$1")
 out=$(realpath -m "$2")
 screen=${SMOKE_SCREEN:-1024x768}
 lang=${SMOKE_LANG:-C}
+log="$out/creator.log"
+what="the creator"
+source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
-log="$out/creator.log"
 viewer_log="$out/viewer.log"
+more_logs=("$viewer_log")
 store="$(dirname "$creator")/Projects"
 project_name="Ferien $$"
 project="$store/$project_name"
 home="$out/home"
 label="Ferien am Meer"
-
-step() { echo "== $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
-  [ -s "$log" ] && { echo "--- creator output:" >&2; cat "$log" >&2; }
-  [ -s "$viewer_log" ] && { echo "--- viewer output:" >&2; cat "$viewer_log" >&2; }
-  exit 1
-}
-
-xvfb_pid= app_pid= viewer_pid= runtime_dir=
-cleanup() {
-  for pid in $app_pid $viewer_pid; do kill "$pid" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  for pid in $app_pid $viewer_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
-  [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
+cleanup_more() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   # The project must not stay in the build folder's store.
   rm -rf "$project" "$store/$project_name.iso"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_tools Xvfb xdotool import convert
 [ -x "$(dirname "$creator")/Lumerando" ] || fail "no viewer beside the creator in $(dirname "$creator")"
 
 # ------------------------------------------------------------------ the user's files
@@ -68,20 +53,7 @@ convert -size 800x600 gradient:'#1060c0'-'#f0e080' "$home/Quelle 1/strand1.jpg" 
 printf 'Diese Disc zeigt unsere Ferien.\r\nViel Spaß beim Anschauen!\r\n' >"$home/info.txt"
 
 # ------------------------------------------------------------------ X server
-step "X server ($screen)"
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$out/xvfb.log")"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "X server $DISPLAY does not answer"
+start_xvfb "$screen"
 
 # ------------------------------------------------------------------ helpers
 shots=0
@@ -92,40 +64,6 @@ shot() {
   import -window root "$out/$name.png" 2>/dev/null || fail "screenshot $name failed"
   echo "screenshot $out/$name.png"
 }
-visible_names() { xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null; }
-has_window() { visible_names | grep -qxF -- "$1"; }
-lacks_window() { ! has_window "$1"; }
-alive() { kill -0 "$app_pid" 2>/dev/null || fail "the creator ended early"; }
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    alive
-    sleep 0.1
-  done
-  return 1
-}
-# By comparing names: xdotool's own name pattern misses captions with umlauts.
-window_id() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
-  done
-}
-# Waits for the window, gives it the keyboard (there is no window manager to do it).
-focus() { # caption
-  wait_for 15 has_window "$1" || fail "no window \"$1\""
-  local id
-  id=$(window_id "$1")
-  for _ in $(seq 20); do
-    xdotool windowfocus --sync "$id" 2>/dev/null
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] && break
-    sleep 0.1
-  done
-  sleep 0.3
-}
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 25 -- "$1"; sleep 0.3; }
 count_files() { find "$1" -maxdepth 1 -type f 2>/dev/null | wc -l; }
 has_files() { [ "$(count_files "$1")" -eq "$2" ]; }
@@ -139,8 +77,7 @@ window_origin() { # caption -> sets win_x win_y
 
 # ------------------------------------------------------------------ start
 step "start the creator"
-runtime_dir=$(mktemp -d)
-chmod 700 "$runtime_dir"
+make_runtime_dir
 # The home folder holds only the user's files: what programs keep for themselves goes elsewhere.
 common_env=(HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache"
             XDG_DATA_HOME="$out/data" LANG="$lang" LC_ALL="$lang" LANGUAGE= QT_QPA_PLATFORM=xcb)
@@ -198,7 +135,7 @@ sleep 1
 shot file-manager-dropped
 focus "Dateien verwalten"
 keys Escape
-wait_for 10 lacks_window "Dateien verwalten" || fail "Escape did not close the file manager"
+wait_for 10 lacks_named "Dateien verwalten" || fail "Escape did not close the file manager"
 focus "$(step_caption 2)"
 shot page2-one-series
 
@@ -228,7 +165,7 @@ sleep 1
 shot file-manager-pasted
 focus "Dateien verwalten"
 keys Escape
-wait_for 10 lacks_window "Dateien verwalten" || fail "Escape did not close the file manager"
+wait_for 10 lacks_named "Dateien verwalten" || fail "Escape did not close the file manager"
 focus "$(step_caption 2)"
 shot page2-two-series
 
@@ -292,12 +229,7 @@ keys Return
 focus "Lumerando Creator - Meldung"
 shot summary
 keys Return
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the creator did not end after the summary"
-wait "$app_pid"
-rc=$?
-app_pid=
-[ "$rc" -eq 0 ] || fail "the creator ended with exit code $rc"
+expect_exit 10 "the creator did not end after the summary"
 
 step "the finished folder"
 ( cd "$project" && ls -A ) >"$out/project-root.txt"
@@ -317,17 +249,13 @@ disc="$out/Kopie auf Disc"
 cp -a "$project" "$disc" || fail "cannot copy the finished folder"
 (cd "$disc" && exec env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$runtime_dir" PATH=/usr/bin:/bin \
   XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" LANG="$lang" QT_QPA_PLATFORM=xcb ./Lumerando) >"$viewer_log" 2>&1 &
-viewer_pid=$!
+app_pid=$!
+what="the viewer"
 title="$label - Strand"
-end=$((SECONDS + 20))
-until has_window "$title"; do
-  kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended early"
-  [ $SECONDS -lt $end ] || fail "no viewer window \"$title\" (windows: $(visible_names | tr '\n' '|'))"
-  sleep 0.1
-done
+wait_for 20 has_named "$title" || fail "no viewer window \"$title\" (windows: $(visible_names | tr '\n' '|'))"
 sleep 1.5
 shot viewer-first-series
-grep -q "$disc/Lumerando-Laufzeit/lib/libQt6Core" "/proc/$viewer_pid/maps" || fail "the viewer does not run on the runtime copied with it"
+grep -q "$disc/Lumerando-Laufzeit/lib/libQt6Core" "/proc/$app_pid/maps" || fail "the viewer does not run on the runtime copied with it"
 id=$(window_id "$title")
 xdotool windowfocus --sync "$id" 2>/dev/null
 sleep 0.3
@@ -338,8 +266,5 @@ xdotool key Escape
 sleep 0.7
 xdotool windowfocus --sync "$id" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not end on Escape"
-wait "$viewer_pid"
-viewer_pid=
+expect_exit 10 "the viewer did not end on Escape"
 echo "OK: project made, two series filled, presentation and homepage set, finished; the copied folder plays \"$title\"; $shots screenshots in $out"

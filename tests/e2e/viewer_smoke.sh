@@ -17,36 +17,17 @@ set -uo pipefail
 viewer=$(realpath "$1")
 makedemo=$2
 out=$(realpath -m "$3")
+log="$out/viewer.log"
+what="the viewer"
 screen_w=1280
 screen_h=1024
+source "$(dirname "$0")/lib.sh"
 
 rm -rf "$out"
 mkdir -p "$out"
 disc="$out/disc"
-log="$out/viewer.log"
 
-step() { echo "== $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$out/failure.png" 2>/dev/null
-  [ -s "$log" ] && { echo "--- viewer output:" >&2; cat "$log" >&2; }
-  exit 1
-}
-
-xvfb_pid= viewer_pid= runtime_dir=
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$viewer_pid" ] && wait "$viewer_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
-  [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-for tool in Xvfb xdotool import compare convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_tools Xvfb xdotool import compare convert
 
 # ------------------------------------------------------------------ the disc
 tiny_disc() {
@@ -87,44 +68,12 @@ logo_seconds=$(ini_value Information SplashscreenTime)
 [[ "$logo_seconds" =~ ^[0-9]+$ ]] && [ "$logo_seconds" -ge 1 ] && [ "$logo_seconds" -le 99 ] || logo_seconds=3
 
 # ------------------------------------------------------------------ X server
-step "X server"
-# Xvfb picks a free display itself and writes its number to the file.
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  display=$(tr -dc '0-9' <"$out/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$out/xvfb.log")"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb did not report a display"
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getmouselocation >/dev/null 2>&1 || fail "X server $DISPLAY does not answer"
-echo "display $DISPLAY"
+start_xvfb "${screen_w}x${screen_h}"
 
 # ------------------------------------------------------------------ helpers
-shot() { import -window root "$out/$1.png" 2>/dev/null || fail "screenshot $1 failed"; echo "screenshot $out/$1.png"; }
-visible_names() { xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null; }
 main_title() { visible_names | grep -m1 -- ' - '; }
-# Pixels that differ between two screenshots below the main window's header.
-area_diff() {
-  compare -metric AE -crop "${screen_w}x$((screen_h - 200))+0+200" "$out/$1.png" "$out/$2.png" null: 2>&1 | awk '{ printf "%d", $1 }'
-}
 # The brightest value of a screenshot's picture area (0 when all black).
 area_max() { convert "$out/$1.png" -crop "${screen_w}x$((screen_h - 200))+0+200" -format '%[fx:int(255*maxima)]' info:; }
-wait_for() { # seconds, command...
-  local limit=$1; shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended early"
-    sleep 0.1
-  done
-  return 1
-}
-has_main() { [ -n "$(main_title)" ]; }
 has_dialog() { visible_names | grep -qx 'Automatischer Bildwechsel'; }
 no_dialog() { ! has_dialog; }
 # A visible window smaller than the screen, with no main window yet: the start logo.
@@ -140,14 +89,14 @@ has_logo() {
 
 # ------------------------------------------------------------------ start
 step "start"
-runtime_dir=$(mktemp -d)
+make_runtime_dir
 # An opener that always fails, so that F9 gives the shell-launch message box on any machine.
 mkdir -p "$runtime_dir/bin"
 printf '#!/bin/sh\nexit 3\n' >"$runtime_dir/bin/xdg-open"
 chmod 755 "$runtime_dir/bin/xdg-open"
 (cd "$disc" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime_dir" PATH="$runtime_dir/bin:$PATH" \
   LANG=C LC_ALL=C LANGUAGE= ./Lumerando) >"$log" 2>&1 &
-viewer_pid=$!
+app_pid=$!
 
 if [ "$expect_logo" = 1 ]; then
   wait_for 15 has_logo || fail "no start logo appeared"
@@ -168,8 +117,7 @@ fi
 
 # ------------------------------------------------------------------ slideshow
 step "slideshow"
-main_id=$(xdotool search --onlyvisible --name ' - ' | head -n1)
-xdotool windowfocus --sync "$main_id" 2>/dev/null
+focus_main
 xdotool key ctrl+s
 wait_for 10 has_dialog || fail "Ctrl+S did not open the start dialog"
 shot 3-start-dialog
@@ -183,7 +131,7 @@ wait_for_change() { # previous shot, new shot
   local start=$SECONDS
   while [ $((SECONDS - start)) -lt 12 ]; do
     sleep 0.25
-    kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended during the slideshow"
+    kill -0 "$app_pid" 2>/dev/null || fail "the viewer ended during the slideshow"
     import -window root "$out/$2.png" 2>/dev/null || continue
     if [ "$(area_diff "$1" "$2")" -gt 1000 ]; then
       echo "screenshot $out/$2.png (changed after $((SECONDS - start)) s)"
@@ -204,7 +152,7 @@ shot 7-stopped
 sleep 6
 shot 8-stopped-later
 [ "$(area_diff 7-stopped 8-stopped-later)" -eq 0 ] || fail "the slideshow went on after Esc"
-kill -0 "$viewer_pid" 2>/dev/null || fail "the first Esc ended the viewer instead of stopping the slideshow"
+kill -0 "$app_pid" 2>/dev/null || fail "the first Esc ended the viewer instead of stopping the slideshow"
 
 # The start dialog was modal; the main window's shortcuts must work again after it, also
 # without a window manager to hand the focus back: F11 shows the details bar.
@@ -212,18 +160,16 @@ step "F11 after the dialog"
 xdotool key F11
 sleep 0.7
 shot 9-details
-header_diff=$(compare -metric AE -crop "${screen_w}x200+0+0" "$out/8-stopped-later.png" "$out/9-details.png" null: 2>&1 | awk '{ printf "%d", $1 }')
+header_diff=$(diff_pixels 8-stopped-later 9-details "${screen_w}x200+0+0")
 [ "$header_diff" -gt 0 ] || fail "F11 did nothing after the start dialog had closed"
 
-has_named() { visible_names | grep -qx -- "$1"; }
-lacks_named() { ! has_named "$1"; }
 step "context menu"
 xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) click 3
 sleep 0.7
 shot 10-context-menu
 xdotool key Escape
 sleep 0.5
-kill -0 "$viewer_pid" 2>/dev/null || fail "Esc on the context menu ended the viewer"
+kill -0 "$app_pid" 2>/dev/null || fail "Esc on the context menu ended the viewer"
 
 # A message box: the main window's shortcuts must work again after it, without a window
 # manager too. F9 opens the homepage through the failing opener.
@@ -245,13 +191,9 @@ step "Esc quits"
 sleep 0.5
 start_ns=$(date +%s%N)
 xdotool key Escape
-while kill -0 "$viewer_pid" 2>/dev/null && [ $(( ($(date +%s%N) - start_ns) / 1000000 )) -lt 10000 ]; do sleep 0.002; done
+while kill -0 "$app_pid" 2>/dev/null && [ $(( ($(date +%s%N) - start_ns) / 1000000 )) -lt 10000 ]; do sleep 0.002; done
 end_ns=$(date +%s%N)
-kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not end after the second Esc"
-wait "$viewer_pid"
-rc=$?
-viewer_pid=
-[ "$rc" -eq 0 ] || fail "the viewer ended with exit code $rc"
+expect_exit 0 "the viewer did not end after the second Esc"
 exit_ms=$(( (end_ns - start_ns) / 1000000 ))
 echo "process ended ${exit_ms} ms after the key (xdotool's own time included)"
 echo "$exit_ms" >"$out/exit-ms"

@@ -14,17 +14,17 @@
 
 #include "platform/picture/codec.h"
 #include "platform/picture/codec_eps.h"
+#include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 using namespace lum::pic;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::PictureError)
 
 namespace {
 
-void put8(QByteArray &b, int v) { b.append(char(v & 0xff)); }
-void put16le(QByteArray &b, int v) { put8(b, v); put8(b, v >> 8); }
-void put32le(QByteArray &b, qint64 v) { put16le(b, int(v)); put16le(b, int(v >> 16)); }
 
 // ---------------------------------------------------------------- EPS fixtures
 
@@ -57,17 +57,6 @@ PictureResult decodeWithoutGhostscript(const QByteArray &data, QSize fit = QSize
     EpsOptions o;
     o.useGhostscript = false;
     return decodeEpsWith(Input{data, {}, fit}, o);
-}
-
-bool sameRgb(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
 }
 
 // Reads a file through GraphicsMagick or ImageMagick; null when neither can.
@@ -184,7 +173,7 @@ void TestEps::dosEpsWithTiff()
     const PictureResult r = decodeWithoutGhostscript(dosEps(eps("0 0 6 4", "0 0 moveto"), tiff));
     QVERIFY2(r.ok(), qPrintable(r.detail));
     QCOMPARE(r.format, PictureFormat::Eps);
-    QVERIFY(sameRgb(r.image, plain.image));
+    QVERIFY(samePixels(r.image, plain.image));
 
     // A preview stored coarser than the box still stands for the box's size.
     const PictureResult big = decodeWithoutGhostscript(dosEps(eps("0 0 12 8", "0 0 moveto"), tiff));

@@ -10,18 +10,10 @@
 #include "tests/support/testfiles.h"
 
 using namespace lum;
+using lum::test::readFileOrMissing;
+using lum::test::writeFileOrFail;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY2(lum::test::writeFile(path, bytes), qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    return QFile::exists(path) ? lum::test::readFile(path) : QByteArray("<missing>");
-}
 
 // Every entry below root, relative, sorted; folders end in '/', links in '@'.
 QStringList tree(const QString &root)
@@ -226,7 +218,7 @@ void tst_FileOps::dropKind()
     QFETCH(bool, moveAllowed);
     QFETCH(bool, move);
     NEED_TARGET(where);
-    writeFile(src() + "/a.jpg", "a");
+    writeFileOrFail(src() + "/a.jpg", "a");
     const TransferKind kind = lum::dropKind({src() + "/a.jpg"}, target, ctrl, shift, moveAllowed);
     QCOMPARE(kind == TransferKind::Move, move);
 }
@@ -243,16 +235,16 @@ void tst_FileOps::copiesTreeFaithfully()
     QFETCH(QString, where);
     NEED_TARGET(where);
     const QString album = src() + "/Urlaub";
-    writeFile(album + "/bild1.jpg", QByteArray(300000, 'x'));
-    writeFile(album + "/.versteckt", "h");
-    writeFile(album + "/Tag 2/bild2.jpg", "zwei");
-    writeFile(album + "/leer.txt", "");
+    writeFileOrFail(album + "/bild1.jpg", QByteArray(300000, 'x'));
+    writeFileOrFail(album + "/.versteckt", "h");
+    writeFileOrFail(album + "/Tag 2/bild2.jpg", "zwei");
+    writeFileOrFail(album + "/leer.txt", "");
     QVERIFY(QFile::link("bild1.jpg", album + "/verweis.jpg"));
     ::chmod(QFile::encodeName(album + "/bild1.jpg").constData(), 0640);
     setMtime(album + "/bild1.jpg", 1000000000);
     setMtime(album + "/Tag 2/bild2.jpg", 1100000000);
     setMtime(album + "/Tag 2", 1200000000);
-    writeFile(src() + "/einzeln.png", "png");
+    writeFileOrFail(src() + "/einzeln.png", "png");
     const QStringList before = tree(src());
 
     FileTransfer t(TransferKind::Copy, {album, src() + "/einzeln.png"}, target);
@@ -266,8 +258,8 @@ void tst_FileOps::copiesTreeFaithfully()
     QCOMPARE(r.filesDone, 6);
     QCOMPARE(tree(src()), before);
     QCOMPARE(tree(target), before);
-    QCOMPARE(readFile(target + "/Urlaub/bild1.jpg"), QByteArray(300000, 'x'));
-    QCOMPARE(readFile(target + "/Urlaub/Tag 2/bild2.jpg"), QByteArray("zwei"));
+    QCOMPARE(readFileOrMissing(target + "/Urlaub/bild1.jpg"), QByteArray(300000, 'x'));
+    QCOMPARE(readFileOrMissing(target + "/Urlaub/Tag 2/bild2.jpg"), QByteArray("zwei"));
     QCOMPARE(QFileInfo(target + "/Urlaub/verweis.jpg").symLinkTarget(), target + "/Urlaub/bild1.jpg");
     QCOMPARE(mtimeOf(target + "/Urlaub/bild1.jpg"), 1000000000);
     QCOMPARE(mtimeOf(target + "/Urlaub/Tag 2/bild2.jpg"), 1100000000);
@@ -293,9 +285,9 @@ void tst_FileOps::moves()
 {
     QFETCH(QString, where);
     NEED_TARGET(where);
-    writeFile(src() + "/Ordner/a.jpg", "aaa");
-    writeFile(src() + "/Ordner/Unter/b.jpg", "bb");
-    writeFile(src() + "/c.jpg", "c");
+    writeFileOrFail(src() + "/Ordner/a.jpg", "aaa");
+    writeFileOrFail(src() + "/Ordner/Unter/b.jpg", "bb");
+    writeFileOrFail(src() + "/c.jpg", "c");
     setMtime(src() + "/c.jpg", 1234567890);
     const ino_t inode = inodeOf(src() + "/c.jpg");
 
@@ -306,7 +298,7 @@ void tst_FileOps::moves()
     QVERIFY(r.failures.isEmpty());
     QCOMPARE(tree(src()), QStringList());
     QCOMPARE(tree(target), QStringList({"Ordner/", "Ordner/Unter/", "Ordner/Unter/b.jpg", "Ordner/a.jpg", "c.jpg"}));
-    QCOMPARE(readFile(target + "/Ordner/Unter/b.jpg"), QByteArray("bb"));
+    QCOMPARE(readFileOrMissing(target + "/Ordner/Unter/b.jpg"), QByteArray("bb"));
     QCOMPARE(mtimeOf(target + "/c.jpg"), 1234567890);
     QCOMPARE(inodeOf(target + "/c.jpg") == inode, where == QLatin1String("same"));
 }
@@ -333,9 +325,9 @@ void tst_FileOps::conflicts()
     QFETCH(QByteArray, targetAfter);
     QFETCH(bool, sourceAfter);
     QFETCH(int, outcome);
-    writeFile(src() + "/bild.jpg", "neu");
-    writeFile(dst() + "/bild.jpg", "alt");
-    writeFile(src() + "/zweites.jpg", "2");
+    writeFileOrFail(src() + "/bild.jpg", "neu");
+    writeFileOrFail(dst() + "/bild.jpg", "alt");
+    writeFileOrFail(src() + "/zweites.jpg", "2");
 
     Answers answers;
     answers.script << ConflictDecision{ConflictAnswer(answer), false};
@@ -346,7 +338,7 @@ void tst_FileOps::conflicts()
     QCOMPARE(int(r.outcome), outcome);
     QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(answers.asked.first().target, dst() + "/bild.jpg");
-    QCOMPARE(readFile(dst() + "/bild.jpg"), targetAfter);
+    QCOMPARE(readFileOrMissing(dst() + "/bild.jpg"), targetAfter);
     QCOMPARE(QFile::exists(src() + "/bild.jpg"), sourceAfter);
     // A cancel stops before the next file; otherwise the next one is done.
     QCOMPARE(QFile::exists(dst() + "/zweites.jpg"), outcome != int(TransferResult::Cancelled));
@@ -356,8 +348,8 @@ void tst_FileOps::conflicts()
 void tst_FileOps::replaceForAll()
 {
     for (const char *n : {"1.jpg", "2.jpg", "3.jpg"}) {
-        writeFile(src() + "/Serie/" + n, "neu");
-        writeFile(dst() + "/Serie/" + n, "alt");
+        writeFileOrFail(src() + "/Serie/" + n, "neu");
+        writeFileOrFail(dst() + "/Serie/" + n, "alt");
     }
     Answers answers;
     answers.script << ConflictDecision{ConflictAnswer::Replace, true};
@@ -366,23 +358,23 @@ void tst_FileOps::replaceForAll()
     QCOMPARE(copy.run().outcome, TransferResult::Completed);
     QCOMPARE(answers.asked.size(), 1);
     for (const char *n : {"1.jpg", "2.jpg", "3.jpg"})
-        QCOMPARE(readFile(dst() + "/Serie/" + n), QByteArray("neu"));
+        QCOMPARE(readFileOrMissing(dst() + "/Serie/" + n), QByteArray("neu"));
 
     // Without a handler nothing is ever replaced.
-    writeFile(src() + "/Serie/1.jpg", "neuer");
+    writeFileOrFail(src() + "/Serie/1.jpg", "neuer");
     FileTransfer quiet(TransferKind::Move, {src() + "/Serie"}, dst());
     const TransferResult r = quiet.run();
     QCOMPARE(r.skipped, 3);
-    QCOMPARE(readFile(dst() + "/Serie/1.jpg"), QByteArray("neu"));
-    QCOMPARE(readFile(src() + "/Serie/1.jpg"), QByteArray("neuer"));
+    QCOMPARE(readFileOrMissing(dst() + "/Serie/1.jpg"), QByteArray("neu"));
+    QCOMPARE(readFileOrMissing(src() + "/Serie/1.jpg"), QByteArray("neuer"));
 }
 
 void tst_FileOps::foldersMergeNeverReplace()
 {
-    writeFile(src() + "/A/neu.jpg", "n");
-    writeFile(dst() + "/A/alt.jpg", "a");
-    writeFile(src() + "/B", "eine Datei");
-    writeFile(dst() + "/B/drin.jpg", "d");
+    writeFileOrFail(src() + "/A/neu.jpg", "n");
+    writeFileOrFail(dst() + "/A/alt.jpg", "a");
+    writeFileOrFail(src() + "/B", "eine Datei");
+    writeFileOrFail(dst() + "/B/drin.jpg", "d");
     FileTransfer t(TransferKind::Move, {src() + "/A", src() + "/B"}, dst());
     const TransferResult r = t.run();
     QCOMPARE(tree(dst()), QStringList({"A/", "A/alt.jpg", "A/neu.jpg", "B/", "B/drin.jpg"}));
@@ -407,9 +399,9 @@ void tst_FileOps::cancelMidCopy()
     QByteArray big(48 << 20, '\0');
     for (int i = 0; i < big.size(); i += 4096)
         big[i] = char(i >> 12);
-    writeFile(src() + "/a-klein.jpg", "erst");
-    writeFile(src() + "/b-gross.tif", big);
-    writeFile(src() + "/c-danach.jpg", "nie");
+    writeFileOrFail(src() + "/a-klein.jpg", "erst");
+    writeFileOrFail(src() + "/b-gross.tif", big);
+    writeFileOrFail(src() + "/c-danach.jpg", "nie");
 
     FileTransfer t(TransferKind(kind), {src() + "/a-klein.jpg", src() + "/b-gross.tif", src() + "/c-danach.jpg"}, target);
     t.setChunkSize(1 << 20);
@@ -423,8 +415,8 @@ void tst_FileOps::cancelMidCopy()
     QCOMPARE(r.filesDone, 1);
     // What was complete stays, the half file is gone, nothing after it started.
     QCOMPARE(tree(target), QStringList({"a-klein.jpg"}));
-    QCOMPARE(readFile(target + "/a-klein.jpg"), QByteArray("erst"));
-    QCOMPARE(readFile(src() + "/b-gross.tif"), big);
+    QCOMPARE(readFileOrMissing(target + "/a-klein.jpg"), QByteArray("erst"));
+    QCOMPARE(readFileOrMissing(src() + "/b-gross.tif"), big);
     QCOMPARE(QFile::exists(src() + "/c-danach.jpg"), true);
     QCOMPARE(QFile::exists(src() + "/a-klein.jpg"), TransferKind(kind) == TransferKind::Copy);
 }
@@ -445,9 +437,9 @@ void tst_FileOps::fullTarget()
     Tmpfs small(QStringLiteral("1m"));
     if (!small.ok())
         QSKIP(qPrintable(QStringLiteral("no small file system: ") + small.why()));
-    writeFile(src() + "/Serie/a.jpg", QByteArray(200000, 'a'));
-    writeFile(src() + "/Serie/b.jpg", QByteArray(2000000, 'b'));
-    writeFile(src() + "/Serie/c.jpg", QByteArray(1000, 'c'));
+    writeFileOrFail(src() + "/Serie/a.jpg", QByteArray(200000, 'a'));
+    writeFileOrFail(src() + "/Serie/b.jpg", QByteArray(2000000, 'b'));
+    writeFileOrFail(src() + "/Serie/c.jpg", QByteArray(1000, 'c'));
     const QStringList before = tree(src());
 
     FileTransfer t(TransferKind(kind), {src() + "/Serie"}, small.path());
@@ -458,7 +450,7 @@ void tst_FileOps::fullTarget()
     QVERIFY(!r.failures.isEmpty());
     QCOMPARE(r.failures.last().error, TransferError::DiskFull);
     QCOMPARE(tree(src()), before);  // a move removes nothing it could not finish
-    QCOMPARE(readFile(src() + "/Serie/b.jpg"), QByteArray(2000000, 'b'));
+    QCOMPARE(readFileOrMissing(src() + "/Serie/b.jpg"), QByteArray(2000000, 'b'));
     QVERIFY(!hasPartFiles(small.path()));
     if (checkFirst) {
         QCOMPARE(tree(small.path()), QStringList());
@@ -466,7 +458,7 @@ void tst_FileOps::fullTarget()
         // Only whole files arrived (what the folder order put before the big one).
         for (const QString &e : tree(small.path()))
             if (!e.endsWith(QLatin1Char('/')))
-                QCOMPARE(readFile(small.path() + "/" + e), readFile(src() + "/" + e));
+                QCOMPARE(readFileOrMissing(small.path() + "/" + e), readFileOrMissing(src() + "/" + e));
         QVERIFY(!QFile::exists(small.path() + "/Serie/b.jpg"));
     }
 }
@@ -482,9 +474,9 @@ void tst_FileOps::unreadableSource()
 {
     QFETCH(int, kind);
     NEED_TARGET(QStringLiteral("other"));
-    writeFile(src() + "/Serie/a.jpg", "a");
-    writeFile(src() + "/Serie/geheim.jpg", "g");
-    writeFile(src() + "/Serie/z.jpg", "z");
+    writeFileOrFail(src() + "/Serie/a.jpg", "a");
+    writeFileOrFail(src() + "/Serie/geheim.jpg", "g");
+    writeFileOrFail(src() + "/Serie/z.jpg", "z");
     ::chmod(QFile::encodeName(src() + "/Serie").constData(), 0777);
     ::chmod(QFile::encodeName(src() + "/Serie/geheim.jpg").constData(), 0);
     ::chmod(QFile::encodeName(target).constData(), 0777);
@@ -507,8 +499,8 @@ void tst_FileOps::unreadableSource()
 
 void tst_FileOps::ontoItself()
 {
-    writeFile(src() + "/Ordner/x.jpg", "x");
-    writeFile(src() + "/bild.jpg", "b");
+    writeFileOrFail(src() + "/Ordner/x.jpg", "x");
+    writeFileOrFail(src() + "/bild.jpg", "b");
 
     FileTransfer into(TransferKind::Move, {src() + "/Ordner"}, src() + "/Ordner");
     TransferResult r = into.run();
@@ -575,17 +567,17 @@ void tst_FileOps::trash()
     // A data folder that does not exist yet is made.
     const QString home = m_work->filePath("data/share");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home));
-    writeFile(src() + "/weg.jpg", "w");
+    writeFileOrFail(src() + "/weg.jpg", "w");
     QString error;
     QVERIFY2(moveToTrash(src() + "/weg.jpg", &error), qPrintable(error));
     QVERIFY(!QFile::exists(src() + "/weg.jpg"));
-    QCOMPARE(readFile(home + "/Trash/files/weg.jpg"), QByteArray("w"));
+    QCOMPARE(readFileOrMissing(home + "/Trash/files/weg.jpg"), QByteArray("w"));
     QVERIFY(QFile::exists(home + "/Trash/info/weg.jpg.trashinfo"));
     QVERIFY(!moveToTrash(src() + "/gibtsnicht.jpg"));
 
     // No trash can be made at all: the file stays where it was (and nothing lands in the
     // working folder).
-    writeFile(src() + "/bleibt.jpg", "b");
+    writeFileOrFail(src() + "/bleibt.jpg", "b");
     ::chmod(QFile::encodeName(src()).constData(), 0777);
     const QString locked = m_work->filePath("gesperrt");
     QVERIFY(QDir().mkpath(locked));
@@ -598,15 +590,15 @@ void tst_FileOps::trash()
     QDir::setCurrent(cwd);
     qunsetenv("XDG_DATA_HOME");
     QVERIFY(!trashed);
-    QCOMPARE(readFile(src() + "/bleibt.jpg"), QByteArray("b"));
+    QCOMPARE(readFileOrMissing(src() + "/bleibt.jpg"), QByteArray("b"));
     QCOMPARE(tree(src()), QStringList({"bleibt.jpg"}));
 }
 
 void tst_FileOps::folderContent()
 {
-    writeFile(src() + "/a", "12345");
-    writeFile(src() + "/U/b", "123");
-    writeFile(src() + "/U/V/c", "");
+    writeFileOrFail(src() + "/a", "12345");
+    writeFileOrFail(src() + "/U/b", "123");
+    writeFileOrFail(src() + "/U/V/c", "");
     QVERIFY(QFile::link(src() + "/a", src() + "/U/l"));
     const FolderContent c = countFolder(src());
     QCOMPARE(c.files, 4);

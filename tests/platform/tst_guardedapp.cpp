@@ -1,26 +1,10 @@
-#include <new>
-#include <stdexcept>
-
 #include <QTest>
 
 #include "platform/guardedapp.h"
+#include "tests/support/thrower.h"
 
 using namespace lum;
-
-namespace {
-
-class Thrower : public QObject {
-public:
-    std::function<void()> what;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            what();
-        return QObject::event(e);
-    }
-};
-
-} // namespace
+using lum::test::Thrower;
 
 class tst_GuardedApp : public QObject {
     Q_OBJECT
@@ -64,14 +48,7 @@ void tst_GuardedApp::outcomes()
     else
         app->setExceptionTexts(QStringLiteral("Zu wenig Arbeitsspeicher."), QStringLiteral("Unbekannter Ausnahmefehler."));
 
-    Thrower t;
-    t.what = [kind] {
-        if (kind == 0)
-            throw std::bad_alloc();
-        if (kind == 1)
-            throw std::runtime_error("Lesefehler 42");
-        throw 42;
-    };
+    Thrower t(test::throwing(kind));
     QEvent e(QEvent::User);
     QCoreApplication::sendEvent(&t, &e);  // through notify, as from an event handler
 

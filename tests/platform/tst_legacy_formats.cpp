@@ -11,9 +11,12 @@
 #include <QtTest>
 
 #include "platform/picture/codec.h"
+#include "tests/support/testbytes.h"
+#include "tests/support/testfiles.h"
 
 using namespace lum;
 using namespace lum::pic;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::PictureError)
 
@@ -21,11 +24,6 @@ namespace {
 
 // ---------------------------------------------------------------- byte helpers
 
-void put8(QByteArray &b, int v) { b.append(char(v & 0xff)); }
-void put16le(QByteArray &b, int v) { put8(b, v); put8(b, v >> 8); }
-void put32le(QByteArray &b, qint64 v) { put16le(b, int(v)); put16le(b, int(v >> 16)); }
-void put16be(QByteArray &b, int v) { put8(b, v >> 8); put8(b, v); }
-void put32be(QByteArray &b, qint64 v) { put16be(b, int(v >> 16)); put16be(b, int(v)); }
 void set16be(QByteArray &b, int at, int v) { b[at] = char(v >> 8); b[at + 1] = char(v); }
 
 // A small picture with runs (for the run-length paths) and varying pixels (for literals).
@@ -252,17 +250,6 @@ PictureResult decode(int codec, const QByteArray &data, QSize fit = QSize(), con
     }
 }
 
-bool sameRgb(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
-}
-
 // Reads a file through GraphicsMagick or ImageMagick; null when neither can.
 QImage readIndependently(const QString &path)
 {
@@ -326,7 +313,7 @@ void TestLegacyFormats::rla()
     QVERIFY2(r.ok(), qPrintable(r.detail));
     QCOMPARE(r.format, PictureFormat::Rla);
     QCOMPARE(r.image.hasAlphaChannel(), matte);
-    QVERIFY(sameRgb(r.image.convertToFormat(QImage::Format_ARGB32), src));
+    QVERIFY(samePixels(r.image.convertToFormat(QImage::Format_ARGB32), src));
 }
 
 // Our writer and reader could share a misunderstanding (line order, run coding); an
@@ -343,7 +330,7 @@ void TestLegacyFormats::rlaMatchesOtherReader()
     const QImage theirs = readIndependently(path);
     if (theirs.isNull())
         QSKIP("no other RLA reader here");
-    QVERIFY(sameRgb(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
+    QVERIFY(samePixels(theirs.convertToFormat(QImage::Format_RGB32), src.convertToFormat(QImage::Format_RGB32)));
 }
 
 void TestLegacyFormats::rlaWrittenByOtherProgram_data()

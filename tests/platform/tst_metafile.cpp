@@ -5,27 +5,18 @@
 
 #include "platform/picture.h"
 #include "platform/picture/codec.h"
+#include "tests/support/testbytes.h"
 
 using namespace lum;
+using namespace lum::test;
 
 namespace {
-
-void put16(QByteArray &b, int v)
-{
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-
-void put32(QByteArray &b, qint64 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-}
 
 void putF32(QByteArray &b, float f)
 {
     uint32_t u;
     std::memcpy(&u, &f, 4);
-    put32(b, u);
+    put32le(b, u);
 }
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
@@ -34,13 +25,13 @@ constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite 
 QByteArray dib2x2()
 {
     QByteArray b;
-    put32(b, 40);
-    put32(b, 2);
-    put32(b, 2);
-    put16(b, 1);
-    put16(b, 24);
+    put32le(b, 40);
+    put32le(b, 2);
+    put32le(b, 2);
+    put16le(b, 1);
+    put16le(b, 24);
     for (int i = 0; i < 6; ++i)
-        put32(b, 0);
+        put32le(b, 0);
     const char rows[] = {'\xFF', 0, 0, '\xFF', '\xFF', '\xFF', 0, 0,   // blue, white, padding
                          0, 0, '\xFF', 0, '\xFF', 0, 0, 0};            // red, green, padding
     b.append(rows, sizeof rows);
@@ -53,10 +44,10 @@ struct Wmf {
 
     Wmf &rec(int func, std::initializer_list<int> words, const QByteArray &tail = {})
     {
-        put32(recs, 3 + qint64(words.size()) + (tail.size() + 1) / 2);
-        put16(recs, func);
+        put32le(recs, 3 + qint64(words.size()) + (tail.size() + 1) / 2);
+        put16le(recs, func);
         for (int w : words)
-            put16(recs, w);
+            put16le(recs, w);
         recs.append(tail);
         if (tail.size() % 2)
             recs.append('\0');
@@ -72,26 +63,26 @@ struct Wmf {
     {
         QByteArray f;
         if (placeable) {
-            put32(f, 0x9AC6CDD7);
-            put16(f, 0);
-            put16(f, box.left());
-            put16(f, box.top());
-            put16(f, box.left() + box.width());
-            put16(f, box.top() + box.height());
-            put16(f, inch);
-            put32(f, 0);
-            put16(f, 0);
+            put32le(f, 0x9AC6CDD7);
+            put16le(f, 0);
+            put16le(f, box.left());
+            put16le(f, box.top());
+            put16le(f, box.left() + box.width());
+            put16le(f, box.top() + box.height());
+            put16le(f, inch);
+            put32le(f, 0);
+            put16le(f, 0);
         }
-        put16(f, 1);
-        put16(f, 9);
-        put16(f, 0x0300);
-        put32(f, (18 + recs.size() + 6) / 2);
-        put16(f, 16);
-        put32(f, 0);
-        put16(f, 0);
+        put16le(f, 1);
+        put16le(f, 9);
+        put16le(f, 0x0300);
+        put32le(f, (18 + recs.size() + 6) / 2);
+        put16le(f, 16);
+        put32le(f, 0);
+        put16le(f, 0);
         f.append(recs);
-        put32(f, 3);
-        put16(f, 0);
+        put32le(f, 3);
+        put16le(f, 0);
         return f;
     }
 };
@@ -101,10 +92,10 @@ struct Emf {
 
     Emf &rec(uint32_t type, std::initializer_list<qint64> values, const QByteArray &tail = {})
     {
-        put32(recs, type);
-        put32(recs, 8 + 4 * qint64(values.size()) + tail.size());
+        put32le(recs, type);
+        put32le(recs, 8 + 4 * qint64(values.size()) + tail.size());
         for (qint64 v : values)
-            put32(recs, v);
+            put32le(recs, v);
         recs.append(tail);
         return *this;
     }
@@ -118,26 +109,26 @@ struct Emf {
     QByteArray file(QRect frame = QRect(0, 0, 2646, 2646)) const
     {
         QByteArray f;
-        put32(f, 1);
-        put32(f, 88);
+        put32le(f, 1);
+        put32le(f, 88);
         for (int v : {0, 0, 99, 99})
-            put32(f, v);
+            put32le(f, v);
         for (int v : {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()})
-            put32(f, v);
-        put32(f, 0x464D4520);
-        put32(f, 0x10000);
-        put32(f, 88 + recs.size() + 20);
-        put32(f, 2);
-        put16(f, 8);
-        put16(f, 0);
-        put32(f, 0);
-        put32(f, 0);
-        put32(f, 0);
+            put32le(f, v);
+        put32le(f, 0x464D4520);
+        put32le(f, 0x10000);
+        put32le(f, 88 + recs.size() + 20);
+        put32le(f, 2);
+        put16le(f, 8);
+        put16le(f, 0);
+        put32le(f, 0);
+        put32le(f, 0);
+        put32le(f, 0);
         for (int v : {960, 960, 254, 254})
-            put32(f, v);
+            put32le(f, v);
         f.append(recs);
         for (int v : {14, 20, 0, 16, 20})
-            put32(f, v);
+            put32le(f, v);
         return f;
     }
 };
@@ -276,7 +267,7 @@ void tst_Metafile::pixels_data()
         << [] {
                QByteArray pts;
                for (int v : {10, 10, 90, 10, 50, 90})
-                   put16(pts, v);
+                   put16le(pts, v);
                return Emf().nullPen().brush(1, kGreen).select(1).rec(86, {0, 0, 0, 0, 3}, pts).file();
            }()
         << QList<Probe>{{{50, 30}, green}, {{15, 80}, 0}};
@@ -296,11 +287,11 @@ void tst_Metafile::pixels_data()
         << [] {
                QByteArray d;  // 2x1, 32 bits: opaque red, fully transparent
                for (int v : {40, 2, 1})
-                   put32(d, v);
-               put16(d, 1);
-               put16(d, 32);
+                   put32le(d, v);
+               put16le(d, 1);
+               put16le(d, 32);
                for (int i = 0; i < 6; ++i)
-                   put32(d, 0);
+                   put32le(d, 0);
                d.append("\0\0\xFF\xFF\0\0\0\0", 8);
                const qint64 one = 0x3F800000;  // 1.0f
                return Emf().nullPen().brush(1, kBlue).select(1).rectangle(0, 0, 100, 100)
@@ -406,20 +397,20 @@ void tst_Metafile::text_data()
 
     QByteArray wmfFont;
     for (int v : {-30, 0, 0, 0, 700})
-        put16(wmfFont, v);
+        put16le(wmfFont, v);
     wmfFont.append(QByteArray(8, '\0')).append("DejaVu Sans").append(QByteArray(21, '\0'));
     QByteArray textOut;
-    put16(textOut, 2);
+    put16le(textOut, 2);
     textOut.append("HH");
-    put16(textOut, 10);
-    put16(textOut, 10);
+    put16le(textOut, 10);
+    put16le(textOut, 10);
     QTest::newRow("wmf TextOut from the top-left")
         << Wmf().rec(0x02FB, {}, wmfFont).select(0).rec(0x0209, {0xFF, 0}).rec(0x0102, {1}).rec(0x0521, {}, textOut).file()
         << QRect(10, 10, 50, 30) << QRect(0, 50, 100, 50);
 
     QByteArray ext;  // ExtTextOut with the box painted opaque in blue behind the text
     for (int v : {40, 10, 2, 2, 0, 0, 100, 40})
-        put16(ext, v);
+        put16le(ext, v);
     ext.append("HH");
     QTest::newRow("wmf ExtTextOut baseline with opaque box")
         << Wmf().rec(0x02FB, {}, wmfFont).select(0).rec(0x0209, {0xFF, 0}).rec(0x0201, {0, 0xFF}).rec(0x012E, {24})
@@ -428,17 +419,17 @@ void tst_Metafile::text_data()
 
     QByteArray emfFont;
     for (int v : {1, -30, 0, 0, 0, 400})
-        put32(emfFont, v);
+        put32le(emfFont, v);
     emfFont.append(QByteArray(8, '\0'));
     for (QChar c : QStringLiteral("DejaVu Sans"))
-        put16(emfFont, c.unicode());
+        put16le(emfFont, c.unicode());
     emfFont.append(QByteArray(64 - 22, '\0'));
     auto extTextOutW = [](int x, int y) {
         QByteArray t;
         for (int v : {0, 0, 0, 0, 1, 0, 0, x, y, 2, 76, 0, 0, 0, 0, 0, 0})
-            put32(t, v);
-        put16(t, 'H');
-        put16(t, 'H');
+            put32le(t, v);
+        put16le(t, 'H');
+        put16le(t, 'H');
         return t;
     };
     QTest::newRow("emf ExtTextOutW on the baseline")

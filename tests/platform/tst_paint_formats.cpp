@@ -10,8 +10,10 @@
 
 #include "platform/picture.h"
 #include "platform/picture/codec.h"
+#include "tests/support/testbytes.h"
 
 using namespace lum;
+using namespace lum::test;
 
 Q_DECLARE_METATYPE(lum::PictureError)
 Q_DECLARE_METATYPE(lum::PictureFormat)
@@ -20,11 +22,6 @@ namespace {
 
 // ---------------------------------------------------------------- byte helpers
 
-void put8(QByteArray &b, int v) { b.append(char(v & 0xff)); }
-void put16le(QByteArray &b, int v) { put8(b, v); put8(b, v >> 8); }
-void put32le(QByteArray &b, qint64 v) { put16le(b, int(v)); put16le(b, int(v >> 16)); }
-void put16be(QByteArray &b, int v) { put8(b, v >> 8); put8(b, v); }
-void put32be(QByteArray &b, qint64 v) { put16be(b, int(v >> 16)); put16be(b, int(v)); }
 
 // Runs on the left half (for the run-length paths), varying pixels on the right (literals).
 QImage samplePicture(int w, int h, bool alpha)

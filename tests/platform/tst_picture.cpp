@@ -12,10 +12,12 @@
 
 #include "platform/picture.h"
 #include "platform/picture/codec.h"
+#include "tests/support/testbytes.h"
 #include "tests/support/testfiles.h"
 
 using lum::PictureError;
 using lum::PictureFormat;
+using namespace lum::test;
 
 namespace {
 
@@ -49,15 +51,6 @@ void putU32le(QByteArray &b, int at, quint32 v)
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xff);
 }
-void appendU16le(QByteArray &b, unsigned v)
-{
-    b.append(char(v & 0xff)).append(char(v >> 8));
-}
-void appendU32le(QByteArray &b, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.append(char((v >> (8 * i)) & 0xff));
-}
 
 quint32 crc32(const QByteArray &data)
 {
@@ -90,8 +83,8 @@ QByteArray pngHeader(quint32 w, quint32 h)
 QByteArray gif(unsigned screenW, unsigned screenH)
 {
     QByteArray b("GIF89a");
-    appendU16le(b, screenW);
-    appendU16le(b, screenH);
+    put16le(b, screenW);
+    put16le(b, screenH);
     b.append("\x80\x00\x00\xff\x00\x00\x00\x00\xff", 9);
     b.append("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 16);
     return b;
@@ -101,14 +94,14 @@ QByteArray gif(unsigned screenW, unsigned screenH)
 QByteArray tiff(quint32 w, quint32 h, bool withData)
 {
     QByteArray b("II*\0", 4);
-    appendU32le(b, 8);
+    put32le(b, 8);
     const quint32 entries = 8, dataOffset = 8 + 2 + entries * 12 + 4;
-    appendU16le(b, entries);
+    put16le(b, entries);
     auto entry = [&](unsigned tag, unsigned type, quint32 value) {
-        appendU16le(b, tag);
-        appendU16le(b, type);
-        appendU32le(b, 1);
-        appendU32le(b, value);
+        put16le(b, tag);
+        put16le(b, type);
+        put32le(b, 1);
+        put32le(b, value);
     };
     entry(256, 4, w);
     entry(257, 4, h);
@@ -118,7 +111,7 @@ QByteArray tiff(quint32 w, quint32 h, bool withData)
     entry(273, 4, dataOffset);
     entry(278, 4, h);
     entry(279, 4, w * h);
-    appendU32le(b, 0);
+    put32le(b, 0);
     if (withData)
         for (quint32 i = 0; i < w * h; ++i)
             b.append(char(i * 40));
@@ -265,8 +258,8 @@ void TestPicture::recognition_data()
 
     QByteArray ico("\0\0\1\0\1\0", 6);
     ico.append(char(8)).append(char(6)).append(QByteArray(6, '\0'));
-    appendU32le(ico, quint32(png.size()));
-    appendU32le(ico, 22);
+    put32le(ico, quint32(png.size()));
+    put32le(ico, 22);
     QTest::newRow("icon with png entry") << (ico + png) << "" << int(PictureFormat::Ico);
     QByteArray icoOutside = ico + png;
     putU32le(icoOutside, 18, 4000);
@@ -444,24 +437,24 @@ void TestPicture::iconLargerThanTheHead()
     const quint32 pixels = quint32(side * side * 4), mask = quint32(side * side / 8);
     const quint32 entryBytes = 40 + pixels + mask;
     QByteArray ico;
-    appendU16le(ico, 0);
-    appendU16le(ico, 1);
-    appendU16le(ico, count);
+    put16le(ico, 0);
+    put16le(ico, 1);
+    put16le(ico, count);
     for (int i = 0; i < count; ++i) {
         ico += QByteArray(4, '\0');  // 256 x 256, no palette, reserved
-        appendU16le(ico, 1);
-        appendU16le(ico, 32);
-        appendU32le(ico, entryBytes);
-        appendU32le(ico, quint32(6 + 16 * count) + quint32(i) * entryBytes);
+        put16le(ico, 1);
+        put16le(ico, 32);
+        put32le(ico, entryBytes);
+        put32le(ico, quint32(6 + 16 * count) + quint32(i) * entryBytes);
     }
     for (int i = 0; i < count; ++i) {
-        appendU32le(ico, 40);
-        appendU32le(ico, quint32(side));
-        appendU32le(ico, quint32(2 * side));
-        appendU16le(ico, 1);
-        appendU16le(ico, 32);
+        put32le(ico, 40);
+        put32le(ico, quint32(side));
+        put32le(ico, quint32(2 * side));
+        put16le(ico, 1);
+        put16le(ico, 32);
         for (int k = 0; k < 6; ++k)
-            appendU32le(ico, 0);
+            put32le(ico, 0);
         QByteArray body(int(pixels), '\0');
         for (int p = 0; p < side * side; ++p) {
             body[4 * p + 2] = char(0xC0);  // red, opaque

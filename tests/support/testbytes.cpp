@@ -16,6 +16,35 @@ QByteArray le32(quint32 v)
     return QByteArray(b, 4);
 }
 
+void put8(QByteArray &b, int v)
+{
+    b.append(char(v & 0xff));
+}
+
+void put16le(QByteArray &b, int v)
+{
+    put8(b, v);
+    put8(b, v >> 8);
+}
+
+void put32le(QByteArray &b, qint64 v)
+{
+    put16le(b, int(v));
+    put16le(b, int(v >> 16));
+}
+
+void put16be(QByteArray &b, int v)
+{
+    put8(b, v >> 8);
+    put8(b, v);
+}
+
+void put32be(QByteArray &b, qint64 v)
+{
+    put16be(b, int(v >> 16));
+    put16be(b, int(v));
+}
+
 QByteArray waveFile()
 {
     QByteArray samples;

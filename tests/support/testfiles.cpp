@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -27,10 +28,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+void writeFileOrFail(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY2(writeFile(path, bytes), qPrintable(path));
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray readFileOrMissing(const QString &path)
+{
+    return QFile::exists(path) ? readFile(path) : QByteArray("<missing>");
 }
 
 QByteArray crlf(const char *text)
@@ -59,6 +70,17 @@ bool writePicture(const QString &path, QSize size, QColor colour)
     img.fill(colour);
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     return QDir().mkpath(QFileInfo(path).path()) && img.save(path, suffix.isEmpty() ? "PNG" : suffix.constData());
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
 }
 
 bool makeSpecialFile(const QString &path, SpecialFile kind, qint64 sparseSize)

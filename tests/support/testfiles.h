@@ -2,12 +2,14 @@
 
 // What the tests keep making: files with given bytes, folders of named entries, pictures of
 // one colour, INI text with Windows line ends, and checks that must run as an ordinary user.
-// Helpers report failure as false; tests wrap them in QVERIFY.
+// Helpers report failure as false; tests wrap them in QVERIFY (the ...OrFail ones do that
+// themselves).
 
 #include <functional>
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,8 +18,12 @@ namespace lum::test {
 
 // Writes bytes to path, making missing folders; replaces an existing file.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The same as a step of a test: a file that cannot be written fails the test, naming it.
+void writeFileOrFail(const QString &path, const QByteArray &bytes);
 // The file's bytes, empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// The file's bytes, "<missing>" when there is no such file, so that a comparison says so.
+QByteArray readFileOrMissing(const QString &path);
 
 // The text with every "\n" turned into CR LF, as Windows INI files end their lines.
 QByteArray crlf(const char *text);
@@ -28,6 +34,8 @@ bool makeEntries(const QString &folder, const QStringList &entries);
 
 // A picture of one colour, in the format the suffix names (PNG when it names none).
 bool writePicture(const QString &path, QSize size, QColor colour = Qt::darkCyan);
+// Whether both pictures have the same size and the same pixel values, read as QRgb.
+bool samePixels(const QImage &a, const QImage &b);
 
 // What a hostile disc holds in place of a file: a FIFO without a writer, a link to a
 // device that never ends (/dev/zero), a socket, or a sparse file of the given size (no data

@@ -14,8 +14,10 @@
 #include <QTreeView>
 
 #include "common/messages.h"
+#include "platform/folderlist.h"
 #include "platform/messagebox.h"
 #include "platform/shellopen.h"
+#include "platform/thumbnails.h"
 #include "tests/support/testfiles.h"
 #include "viewer/dialogs.h"
 #include "viewer/lmGlobal.h"
@@ -26,7 +28,6 @@
 #include "viewer/lmUserinfo.h"
 #include "viewer/filelist.h"
 #include "viewer/openlist.h"
-#include "viewer/thumbnails.h"
 
 using namespace lum;
 using namespace lum::test;
@@ -382,7 +383,7 @@ void tst_dialogs::largeIconsAreThumbnails()
     const SeriesList series{{folder, QStringLiteral("Fotos"), QStringLiteral("*.jpg")}};
 
     const auto iconOf = [](TfrmOeffnen &dlg, const QString &name) {
-        const ShellListModel &m = dlg.fileList();
+        const FolderListModel &m = dlg.fileList();
         return m.data(m.index(m.rowOf(name), 0), Qt::DecorationRole).value<QIcon>();
     };
     TfrmOeffnen dlg(OpenMode::Pictures, series, 0, OpenViewMode::LargeIcons, nullptr, 1.0);
@@ -390,7 +391,7 @@ void tst_dialogs::largeIconsAreThumbnails()
     dlg.show();
     const QIcon typeIcon = iconOf(dlg, QStringLiteral("kaputt.jpg"));
     iconOf(dlg, QStringLiteral("rot.jpg"));  // asks for it, made on the worker
-    Thumbnails::instance().waitForDone();
+    ThumbnailMaker::instance().waitForDone();
     QTRY_VERIFY(iconOf(dlg, QStringLiteral("rot.jpg")).cacheKey() != typeIcon.cacheKey());
     const QList<QSize> sizes = iconOf(dlg, QStringLiteral("rot.jpg")).availableSizes();
     QCOMPARE(sizes.size(), 1);
@@ -401,7 +402,7 @@ void tst_dialogs::largeIconsAreThumbnails()
     QCOMPARE(qAlpha(thumb.pixel(48, 5)), 0);
     QCOMPARE(qAlpha(thumb.pixel(48, 20)), 255);
     // A file the reader refuses keeps its type icon.
-    Thumbnails::instance().waitForDone();
+    ThumbnailMaker::instance().waitForDone();
     QCoreApplication::processEvents();
     QCOMPARE(iconOf(dlg, QStringLiteral("kaputt.jpg")).availableSizes().contains(QSize(96, 96)), false);
     // The other views show type icons.

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "viewer/filelist.h"
-#include "platform/shelllist.h"
+#include "platform/folderlist.h"
 #include "tests/support/testfiles.h"
 #include "viewer/openlist.h"
 
@@ -10,7 +10,7 @@ using namespace lum::test;
 
 namespace {
 
-QStringList names(const ShellListModel &m)
+QStringList names(const FolderListModel &m)
 {
     QStringList out;
     for (int i = 0; i < m.count(); ++i)
@@ -61,15 +61,16 @@ void tst_openlist::listing()
     QFETCH(QString, mask);
     QTemporaryDir dir;
     QVERIFY(makeEntries(dir.path(), files));
-    ShellListModel m;
-    QSignalSpy filled(&m, &ShellListModel::filled);
-    m.setSource(dir.path(), splitMask(mask));  // no trailing slash: the model adds it
+    FolderListModel m;
+    m.setOptions(openListOptions(false));
+    QSignalSpy filled(&m, &FolderListModel::filled);
+    m.setFolder(dir.path(), splitMask(mask));
     QTEST(names(m), "expected");
     QCOMPARE(filled.count(), 1);
     QCOMPARE(m.rowCount(), m.count());
     if (m.count() > 0) {
-        QCOMPARE(m.fullPath(0), dir.path() + QLatin1Char('/') + m.entry(0).name);
-        QCOMPARE(m.data(m.index(0, ShellListModel::ColName)).toString(), m.entry(0).name);
+        QCOMPARE(m.filePath(0), dir.path() + QLatin1Char('/') + m.entry(0).name);
+        QCOMPARE(m.data(m.index(0, FolderListModel::ColName)).toString(), m.entry(0).name);
     }
 }
 
@@ -77,23 +78,26 @@ void tst_openlist::missingFolderAndRefill()
 {
     QTemporaryDir dir;
     QVERIFY(makeEntries(dir.path(), {"a.txt", "b.txt"}));
-    ShellListModel m;
-    m.setSource(dir.path(), {"*.*"});
+    FolderListModel m;
+    m.setOptions(openListOptions(false));
+    m.setFolder(dir.path(), {"*.*"});
     QCOMPARE(m.count(), 2);
     // Switching to a series whose folder has gone must not keep the old entries.
-    m.setSource(dir.path() + "/fehlt", {"*.*"});
+    m.setFolder(dir.path() + "/fehlt", {"*.*"});
     QCOMPARE(m.count(), 0);
     QCOMPARE(m.rowCount(), 0);
 }
 
 // The dialog and the main window list a series with the same patterns in the same order;
-// only the main window leaves out empty files, which are no pictures but still files.
+// only the main window leaves out empty files, which are no pictures but still files, and
+// so does the dialog for a picture series.
 void tst_openlist::mainWindowListDiffersOnlyInEmptyFiles()
 {
     QTemporaryDir dir;
     QVERIFY(makeEntries(dir.path(), {"b.jpg", "a.jpg:0", "C.JPG", "ärger.jpg", "bild10.jpg", "bild2.jpg", "x.png"}));
-    ShellListModel m;
-    m.setSource(dir.path(), splitMask("*.jpg;*.JPG"));
+    FolderListModel m;
+    m.setOptions(openListOptions(false));
+    m.setFolder(dir.path(), splitMask("*.jpg;*.JPG"));
     QStringList mainWindow;
     for (const QString &path : buildFileList(dir.path(), "*.jpg;*.JPG"))
         mainWindow << QFileInfo(path).fileName();
@@ -102,6 +106,9 @@ void tst_openlist::mainWindowListDiffersOnlyInEmptyFiles()
     QStringList withoutEmpty = names(m);
     withoutEmpty.removeOne("a.jpg");
     QCOMPARE(mainWindow, withoutEmpty);
+    // A picture series lists exactly what the main window pages through.
+    m.setOptions(openListOptions(true));
+    QCOMPARE(names(m), mainWindow);
 }
 
 void tst_openlist::statusText_data()

@@ -1,27 +1,11 @@
-#include <new>
-#include <stdexcept>
-
 #include <QTest>
 
 #include "platform/messagebox.h"
 #include "viewer/viewerapp.h"
+#include "tests/support/thrower.h"
 
 using namespace lum;
-
-namespace {
-
-class Thrower : public QObject {
-public:
-    std::function<void()> what;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::User)
-            what();
-        return QObject::event(e);
-    }
-};
-
-} // namespace
+using lum::test::Thrower;
 
 class tst_ViewerApp : public QObject {
     Q_OBJECT
@@ -79,14 +63,7 @@ void tst_ViewerApp::outcomes()
             ++handled;
             return handler == 1;
         });
-    Thrower t;
-    t.what = [kind] {
-        if (kind == 0)
-            throw std::bad_alloc();
-        if (kind == 1)
-            throw std::runtime_error("Lesefehler 42");
-        throw 42;
-    };
+    Thrower t(test::throwing(kind));
     QEvent e(QEvent::User);
     // Through the application's notify, as an event handler's exception would come.
     QCoreApplication::sendEvent(&t, &e);
