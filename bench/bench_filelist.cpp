@@ -23,6 +23,7 @@
 namespace {
 
 using lum::bench::folder;
+using lum::bench::kFiles;
 
 void BM_buildFileList_allFiles(benchmark::State &state)
 {
