@@ -1,11 +1,14 @@
 // The JPEG path against what a user would otherwise do, on one generated 24-megapixel JPEG
-// (6000 x 4000, quality 90) fitted into 1920 x 1080:
-//   ours       lum::readPictureData with the fit
-//   floor      libjpeg-turbo decode only, at the same DCT scale, rows thrown away
-//   setScaled  QImageReader with setScaledSize
+// (6000 x 4000, quality 90) in a file, fitted into 1920 x 1080:
+//   ours       lum::readPicture with the fit, exactly as the viewer reads a picture
+//   floor      libjpeg-turbo decode only from the file, at the same DCT scale, rows thrown away
+//   setScaled  QImageReader on the file with setScaledSize
 //   smooth     QImageReader::read() then QImage::scaled(Qt::SmoothTransformation)
-// Prints the median time of N runs (argument, default 7), the peak memory of one run in a
-// separate process, and the PSNR of ours and of setScaled against smooth.
+// Every way reads the file itself, the way it would in real use, so the memory it needs for
+// the file's bytes counts. Prints the medians of N runs (argument, default 7) of the wall time
+// and of the processor time (all threads: a way that works on two threads looks faster on
+// the clock than its processor time says), the peak memory of one run in a separate process,
+// and the PSNR of ours and of setScaled against smooth.
 //   bench_jpeg [RUNS]          the comparison
 //   bench_jpeg --write FILE    only writes the generated JPEG (for bench_picture)
 #include <algorithm>
@@ -14,11 +17,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
 
-#include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -77,14 +82,18 @@ QByteArray makeJpeg()
 }
 
 // libjpeg-turbo alone: header, the same power-of-two scale our reader picks, BGRX rows into
-// one reused buffer. Nothing faster can deliver a picture of at least the fitted size.
-void decodeOnly(const QByteArray &data, QSize fitted)
+// one reused buffer, the file read through stdio as it goes. Nothing faster can deliver a
+// picture of at least the fitted size.
+void decodeOnly(const QString &path, QSize fitted)
 {
+    FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!in)
+        return;
     jpeg_decompress_struct d;
     jpeg_error_mgr err;
     d.err = jpeg_std_error(&err);
     jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
+    jpeg_stdio_src(&d, in);
     jpeg_read_header(&d, TRUE);
     int denom = 8;
     while (denom > 1 && (int(d.image_width + denom - 1) / denom < fitted.width()
@@ -102,38 +111,34 @@ void decodeOnly(const QByteArray &data, QSize fitted)
         jpeg_read_scanlines(&d, ptr, JDIMENSION(std::min(16, d.rec_outbuf_height)));
     jpeg_abort_decompress(&d);
     jpeg_destroy_decompress(&d);
+    std::fclose(in);
 }
 
-QImage viaSetScaledSize(const QByteArray &data, QSize fitted)
+QImage viaSetScaledSize(const QString &path, QSize fitted)
 {
-    QBuffer buf;
-    buf.setData(data);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, "jpeg");
+    QImageReader reader(path, "jpeg");
     reader.setScaledSize(fitted);
     return reader.read();
 }
 
-QImage viaSmoothScale(const QByteArray &data, QSize fitted)
+QImage viaSmoothScale(const QString &path, QSize fitted)
 {
-    QBuffer buf;
-    buf.setData(data);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader reader(&buf, "jpeg");
+    QImageReader reader(path, "jpeg");
     const QImage full = reader.read();
     return full.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-double medianMs(const std::function<void()> &f, int runs)
+double processCpuMs()
 {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 // Peak resident memory added by one run, measured in a fresh process (this program started
@@ -148,6 +153,14 @@ double peakMiB(const char *self, int way, const QString &file)
         return -1;
     }
     return p.readAllStandardOutput().trimmed().toDouble();
+}
+
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const QList<QByteArray> parts = f.open(QIODevice::ReadOnly) ? f.readAll().split(' ') : QList<QByteArray>();
+    const QByteArray load = parts.size() >= 3 ? parts[0] + ' ' + parts[1] + ' ' + parts[2] : QByteArray("?");
+    return QStringLiteral("load %1, %2 cores").arg(QString::fromLatin1(load)).arg(std::thread::hardware_concurrency());
 }
 
 double statusKiB(const char *field)
@@ -183,24 +196,32 @@ double psnr(const QImage &a, const QImage &b)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // Qt's default limit (256 MiB) is below a 24-megapixel picture at full size.
     QImageReader::setAllocationLimit(1024);
     const QSize fitted = lum::fittedSize(QSize(kWidth, kHeight), kArea);
     QImage ours, scaledSize, smooth;
-    QByteArray jpeg;
+    QString file;
     const std::function<void()> ways[4] = {
-        [&] { ours = lum::readPictureData(jpeg, "jpg", kArea).image; },
-        [&] { decodeOnly(jpeg, fitted); },
-        [&] { scaledSize = viaSetScaledSize(jpeg, fitted); },
-        [&] { smooth = viaSmoothScale(jpeg, fitted); },
+        [&] { ours = lum::readPicture(file, kArea).image; },
+        [&] { decodeOnly(file, fitted); },
+        [&] { scaledSize = viaSetScaledSize(file, fitted); },
+        [&] { smooth = viaSmoothScale(file, fitted); },
     };
 
     if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) {
-        QFile f(QString::fromLocal8Bit(argv[3]));
-        if (!f.open(QIODevice::ReadOnly))
+        const int way = std::clamp(std::atoi(argv[2]), 0, 3);
+        // The first use of a way loads its plugins and libraries: done on a small picture
+        // first, so that only what the picture itself takes is counted.
+        QTemporaryDir small;
+        file = small.filePath("small.jpg");
+        QImage(64, 48, QImage::Format_RGB32).save(file, "JPEG", 90);
+        ways[way]();
+        file = QString::fromLocal8Bit(argv[3]);
+        if (!QFileInfo(file).isReadable())
             return 1;
-        jpeg = f.readAll();
         // getrusage's maximum survives exec (it would report the parent's), so the kernel's
         // per-process high-water mark is reset and read instead.
         const double before = statusKiB("VmRSS:");
@@ -208,19 +229,19 @@ int main(int argc, char **argv)
         if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
             return 1;
         clear.close();
-        ways[std::clamp(std::atoi(argv[2]), 0, 3)]();
+        ways[way]();
         std::printf("%.1f\n", (statusKiB("VmHWM:") - before) / 1024.0);
         return 0;
     }
 
-    jpeg = makeJpeg();
+    const QByteArray jpeg = makeJpeg();
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
         QFile f(QString::fromLocal8Bit(argv[2]));
         return f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size() ? 0 : 1;
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QTemporaryDir dir;
-    const QString file = dir.filePath("24mp.jpg");
+    file = dir.filePath("24mp.jpg");
     {
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size())
@@ -231,27 +252,36 @@ int main(int argc, char **argv)
 
     const char *names[4] = {"ours (decode + fit)", "floor (libjpeg-turbo decode only)", "QImageReader setScaledSize",
                             "QImageReader read + scaled(Smooth)"};
+    std::printf("machine before: %s\n", qPrintable(machineLoad()));
     // Runs take turns, so that a change in the machine's load hits every way alike.
-    double ms[4], mem[4];
-    std::vector<double> times[4];
+    double ms[4], cpu[4], mem[4];
+    std::vector<double> times[4], cpus[4];
     for (int i = 0; i < 4; ++i)
         ways[i]();  // warm-up, and the images for the PSNR
     for (int r = 0; r < runs; ++r)
-        for (int i = 0; i < 4; ++i)
-            times[i].push_back(medianMs(ways[i], 1));
+        for (int i = 0; i < 4; ++i) {
+            const double c0 = processCpuMs();
+            const auto t0 = std::chrono::steady_clock::now();
+            ways[i]();
+            times[i].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpus[i].push_back(processCpuMs() - c0);
+        }
     for (int i = 0; i < 4; ++i) {
-        std::sort(times[i].begin(), times[i].end());
-        ms[i] = times[i][times[i].size() / 2];
+        ms[i] = medianOf(times[i]);
+        cpu[i] = medianOf(cpus[i]);
         mem[i] = peakMiB(argv[0], i, file);
     }
-    std::printf("%-36s %10s %12s\n", "way", "median ms", "peak MiB");
+    std::printf("machine after:  %s\n", qPrintable(machineLoad()));
+    std::printf("%-36s %10s %10s %12s\n", "way", "wall ms", "CPU ms", "peak MiB");
     std::fflush(stdout);
     for (int i = 0; i < 4; ++i)
-        std::printf("%-36s %10.1f %12.1f\n", names[i], ms[i], mem[i]);
+        std::printf("%-36s %10.1f %10.1f %12.1f\n", names[i], ms[i], cpu[i], mem[i]);
 
     const double pOurs = psnr(ours, smooth), pScaled = psnr(scaledSize, smooth);
-    std::printf("\nours / floor                 %.3fx   (target <= 1.10)\n", ms[0] / ms[1]);
-    std::printf("read+scaled / ours (time)    %.2fx   (target >= 2)\n", ms[3] / ms[0]);
+    std::printf("\nours / floor (wall)          %.3fx   (target <= 1.10)\n", ms[0] / ms[1]);
+    std::printf("ours / floor (CPU)           %.3fx\n", cpu[0] / cpu[1]);
+    std::printf("read+scaled / ours (wall)    %.2fx   (target >= 2)\n", ms[3] / ms[0]);
+    std::printf("read+scaled / ours (CPU)     %.2fx\n", cpu[3] / cpu[0]);
     std::printf("read+scaled / ours (memory)  %.2fx   (target >= 4)\n", mem[3] / std::max(0.1, mem[0]));
     std::printf("PSNR ours vs read+scaled     %.2f dB (target >= 40)\n", pOurs);
     std::printf("PSNR setScaledSize vs same   %.2f dB\n", pScaled);

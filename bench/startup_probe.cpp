@@ -1,28 +1,36 @@
-// Start-up probe: how long from process start until the first picture is visible.
+// Start-up probe: from the process start until the fitted first picture is on screen, and
+// until the whole window is, measured from outside through the X server, beside feh.
 //
-// Starts an X server (Xvfb, 1920 x 1080), then for each viewer and picture starts the
-// viewer and polls the centre pixel of the screen until it shows the test picture's
-// distinctive centre colour. Compares our viewer with feh on the same pictures.
+// Runs everything on an Xvfb of its own (1920 x 1080, a free display), optionally under a
+// window manager. Each way (a program on a disc or picture) is first run once to calibrate:
+// the screenshot must show the marked test picture whole, fitted into its area (aspect kept,
+// as large as the area allows, centred) and with the picture's content; that settled screen
+// is the reference. The timed runs then take turns (A B C, B C A, ...) so that a change in
+// the machine's load hits every way alike, and each is timed to the moment the centre and
+// all four corner markers of the picture are on screen, then to the moment the rest of the
+// window equals the reference.
 //
 //   startup_probe <path to Lumerando> [runs [other program ...]] [options]
-//     --baseline PATH   also time another build of the viewer on the same discs
+//     --baseline [NAME=]PATH  also time another build of the viewer on the same discs, shown
+//                       as NAME (default "baseline"); may be given more than once
+//     --wm[=PROGRAM]    under a window manager (default openbox)
+//     --no-feh          leave feh out (without this a missing feh is an error)
 //     --cold            drop the disc's files (program, Lumerando.dat, pictures) from the
-//                       page cache before every run, as on a disc just inserted; the
-//                       system's libraries stay cached
-//     --no-session-bus  run without a D-Bus session bus (by default one is started, as
-//                       every desktop session has one: without it Qt's accessibility
-//                       bridge tries to launch a bus on every start)
-//     --trace           report the median of each start-up mark the viewer prints
+//                       page cache before every run, as on a disc just inserted
+//     --no-session-bus  no D-Bus session bus (by default one runs, as on every desktop)
+//     --trace           the median of each start-up mark the viewer prints
+//     --shots DIR       keep the calibration screenshots there
 //
-// Prints the median and spread (min..max) of the runs, and the largest resident memory
-// of a viewer at the moment the picture became visible.
+// Prints per way the median and spread of the first picture, the median time from the
+// picture to the complete window, resident memory at the picture and its peak, and the
+// ratios of paired runs (same round) against feh and the baseline. Exits non-zero when a
+// way failed its check or a tool is missing.
 
 #include <algorithm>
-#include <chrono>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,66 +39,48 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
-// Xlib defines macros (Status, Bool) that clash with Qt: include it last.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "bench/screenprobe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-const QColor kCentre(255, 0, 255);
-
-// A photo-like picture (gradient with noise, so that it compresses like a photo) with a
-// large flat magenta centre that survives scaling and JPEG compression.
-void makePicture(const QString &path, int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    QRandomGenerator rng(42);
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int n = int(rng.bounded(48));
-            line[x] = qRgb((x * 200 / w + n) & 255, (y * 200 / h + n) & 255, (100 + n) & 255);
-        }
-    }
-    QPainter p(&img);
-    p.fillRect(QRect(w / 3, h / 3, w / 3, h / 3), kCentre);
-    p.end();
-    img.save(path, "JPEG", 90);
-}
-
-bool isCentreColour(unsigned long px)
-{
-    const int r = int(px >> 16 & 255), g = int(px >> 8 & 255), b = int(px & 255);
-    return r > 200 && g < 60 && b > 200;
-}
-
-long residentKiB(pid_t pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
+using bench::Clock;
 
 struct Run {
-    double ms = -1;
-    long rssKiB = -1;
+    double pictureMs = -1;
+    double completeMs = -1;  // after the picture
+    long rssKiB = -1, peakKiB = -1;
+    QString problem;
     std::vector<std::pair<std::string, double>> marks;  // from the viewer's start trace
+};
+
+struct Way {
+    std::string what, program, picture;
+    std::vector<std::string> argv;
+    QImage source;
+    std::optional<int> areaTop;  // known for programs that use the whole screen
+    bool viewer = false;         // prints a start trace
+    // calibration
+    QRect rect;
+    QImage reference;
+    QRect rest;  // the part of the screen besides the picture that the window fills
+    QString problem;
+    std::vector<Run> runs;
+};
+
+struct Options {
+    bool cold = false;
+    bool trace = false;
+    QString shots;
 };
 
 // Drops a file's pages from the page cache (only clean pages go: write them first).
@@ -104,8 +94,8 @@ void evict(const QString &path)
     close(fd);
 }
 
-// What the files of a run are: everything below the disc folder (links followed), or the
-// picture for a program started with it.
+// The files of a run: everything below the disc folder (links followed), or the picture
+// for a program started with it.
 void evictFilesOf(const std::vector<std::string> &argv)
 {
     const QFileInfo program(QString::fromStdString(argv.front()));
@@ -118,7 +108,7 @@ void evictFilesOf(const std::vector<std::string> &argv)
     }
 }
 
-// "start    12.34 ms  main   what was reached    mono 123.456" -> ("what was reached", 12.34)
+// "start    12.34 ms  main   what was reached    mono 123.456" -> ("main: what was reached", 12.34)
 std::vector<std::pair<std::string, double>> readMarks(const QString &path)
 {
     std::vector<std::pair<std::string, double>> marks;
@@ -133,151 +123,203 @@ std::vector<std::pair<std::string, double>> readMarks(const QString &path)
         const qsizetype mono = line.lastIndexOf(" mono ");
         if (ms < 0 || mono < ms)
             continue;
-        const QByteArray rest = line.mid(ms + 4, mono - ms - 4).trimmed();  // thread and what
+        const QByteArray rest = line.mid(ms + 4, mono - ms - 4).trimmed();
         const qsizetype gap = rest.indexOf(' ');
-        const QByteArray what = (rest.left(gap) + ": " + rest.mid(gap + 1).trimmed());
-        marks.emplace_back(what.toStdString(), line.left(ms).toDouble());
+        marks.emplace_back((rest.left(gap) + ": " + rest.mid(gap + 1).trimmed()).toStdString(),
+                           line.left(ms).toDouble());
     }
     return marks;
 }
 
-struct Options {
-    bool cold = false;
-    bool trace = false;
-};
-
-Run runOnce(Display *dpy, const std::vector<std::string> &argv, const char *display, const Options &options,
-            const QString &traceFile)
+std::map<std::string, std::string> traceEnv(const Way &way, const Options &options, Clock::time_point t0)
 {
-    const int scr = DefaultScreen(dpy);
-    const Window root = RootWindow(dpy, scr);
-    const int cx = DisplayWidth(dpy, scr) / 2, cy = DisplayHeight(dpy, scr) / 2 + 60;
+    if (!way.viewer || !options.trace)
+        return {};
+    // steady_clock is CLOCK_MONOTONIC here, the clock the viewer's marks count on.
+    const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
+    return {{"LUMERANDO_TRACE_START", std::to_string(ns)}};
+}
 
+// The first run of a way: finds the picture, checks it, keeps the settled screen.
+bool calibrate(const bench::XSession &x, Way &way, const Options &options, const QString &traceFile)
+{
     if (options.cold)
-        evictFilesOf(argv);
+        evictFilesOf(way.argv);
+    const pid_t pid = x.start(way.argv, traceEnv(way, options, Clock::now()), traceFile);
+    const QRect screen(QPoint(0, 0), x.size());
+    QString why = QStringLiteral("nothing appeared");
+    std::optional<QRect> at;
     const auto t0 = Clock::now();
-    const long long t0ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t0.time_since_epoch()).count();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display, 1);
-        unsetenv("QT_QPA_PLATFORM");
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        if (options.trace && argv.size() == 1) {
-            // steady_clock is CLOCK_MONOTONIC here, the clock the viewer's marks count on.
-            setenv("LUMERANDO_TRACE_START", std::to_string(t0ns).c_str(), 1);
-            const int trace = open(QFile::encodeName(traceFile).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(trace >= 0 ? trace : devnull, 2);
-        } else {
-            dup2(devnull, 2);
-        }
-        std::vector<char *> args;
-        for (const auto &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+    while (bench::msSince(t0) < 15000 && !at) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        at = bench::locatePicture(x.grab(screen), bench::colour::kMagenta, &why);
     }
+    if (at) {
+        bench::waitUntilIdle(pid, 100, 3000);
+        way.reference = x.grab(screen);
+        at = bench::locatePicture(way.reference, bench::colour::kMagenta, &why);
+    }
+    bench::stop(pid);
+    if (!options.shots.isEmpty() && !way.reference.isNull()) {
+        QString name = QString::fromStdString(way.what);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        way.reference.save(QDir(options.shots).filePath(name + QStringLiteral(".png")));
+    }
+    if (!at) {
+        way.problem = QStringLiteral("no whole picture on screen: ") + why;
+        return false;
+    }
+    way.rect = *at;
+    way.problem = bench::fitProblem(way.rect, way.source.size(), x.size(), way.areaTop, way.viewer ? 20 : 0);
+    if (way.problem.isEmpty()) {
+        const double diff = bench::contentDifference(way.reference, way.rect, way.source);
+        if (diff > 16)
+            way.problem = QStringLiteral("the picture's content differs from the file (%1 per channel)").arg(diff, 0, 'f', 1);
+    }
+    if (!way.problem.isEmpty())
+        return false;
+    // The window besides the picture: the rows above it (the viewer's header), when any.
+    if (way.rect.top() > 0)
+        way.rest = QRect(0, 0, x.size().width(), way.rect.top());
+    x.waitForClear(way.rect.center());
+    return true;
+}
+
+Run timedRun(const bench::XSession &x, const Way &way, const Options &options, const QString &traceFile)
+{
+    if (options.cold)
+        evictFilesOf(way.argv);
     Run r;
-    while (Clock::now() - t0 < std::chrono::seconds(10)) {
-        XImage *img = XGetImage(dpy, root, cx, cy, 1, 1, AllPlanes, ZPixmap);
-        const bool hit = img && isCentreColour(XGetPixel(img, 0, 0));
-        if (img)
-            XDestroyImage(img);
-        if (hit) {
-            r.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            r.rssKiB = residentKiB(pid);
+    const auto t0 = Clock::now();
+    const pid_t pid = x.start(way.argv, traceEnv(way, options, t0), traceFile);
+    while (bench::msSince(t0) < 10000) {
+        if (x.look(way.rect, bench::colour::kMagenta) == bench::XSession::Look::Picture) {
+            r.pictureMs = bench::msSince(t0);
+            r.rssKiB = bench::statusKiB(pid, "VmRSS");
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    if (options.trace && argv.size() == 1)
+    if (r.pictureMs < 0) {
+        const QImage screen = x.grab(QRect(QPoint(0, 0), x.size()));
+        QString why;
+        const std::optional<QRect> at = bench::locatePicture(screen, bench::colour::kMagenta, &why);
+        r.problem = at ? QStringLiteral("after 10 s the picture is at %1,%2 %3x%4, not where it was")
+                             .arg(at->x()).arg(at->y()).arg(at->width()).arg(at->height())
+                       : QStringLiteral("no whole picture after 10 s: ") + why;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            r.problem += WIFSIGNALED(status) ? QStringLiteral(" (ended by signal %1)").arg(WTERMSIG(status))
+                                             : QStringLiteral(" (ended with exit code %1)").arg(WEXITSTATUS(status));
+        else if (!options.shots.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty()) {
+            // Where it stands, for whoever reads the report.
+            const QString stacks = QDir(options.shots).filePath(QStringLiteral("failed-%1.txt").arg(pid));
+            const std::string command = "{ export DISPLAY=" + x.display() + "; xwininfo -root -tree;"
+                " for w in $(xwininfo -root -tree | awk '/\"Probe/ {print $1}'); do"
+                " echo \"== $w\"; xwininfo -id $w | grep -E 'Map State|geometry';"
+                " p=$(xwininfo -id $w -tree | awk '/Parent window id/ {print $4}');"
+                " echo \"parent $p\"; xwininfo -id $p | grep -E 'Map State|geometry'; xprop -id $w; done;"
+                " gdb -p " + std::to_string(pid) + " -batch -ex 'thread apply all bt'; } >'" + stacks.toStdString() + "' 2>&1";
+            if (std::system(command.c_str()) == 0)
+                r.problem += QStringLiteral(" (still running: stacks in %1)").arg(stacks);
+        } else {
+            r.problem += QStringLiteral(" (still running)");
+        }
+        if (options.trace && way.viewer) {
+            const auto marks = readMarks(traceFile);
+            if (!marks.empty())
+                r.problem += QStringLiteral(", last mark: %1").arg(QString::fromStdString(marks.back().first));
+        }
+        if (!options.shots.isEmpty())
+            screen.save(QDir(options.shots).filePath(QStringLiteral("failed-%1.png").arg(pid)));
+    } else if (way.rest.isEmpty()) {
+        r.completeMs = 0;
+    } else {
+        const QImage want = way.reference.copy(way.rest);
+        while (bench::msSince(t0) < r.pictureMs + 5000) {
+            if (x.grab(way.rest) == want) {
+                r.completeMs = bench::msSince(t0) - r.pictureMs;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    if (r.pictureMs >= 0) {
+        // Whatever runs after the start belongs to the memory the program needs.
+        bench::waitUntilIdle(pid, 100, 3000);
+        r.peakKiB = bench::statusKiB(pid, "VmHWM");
+        const double diff = bench::imageDifference(x.grab(way.rect), way.reference.copy(way.rect));
+        if (diff > 4)
+            r.problem = QStringLiteral("the picture differs from the calibrated one (%1)").arg(diff, 0, 'f', 1);
+    }
+    bench::stop(pid);
+    if (options.trace && way.viewer)
         r.marks = readMarks(traceFile);
-    // Let the server clear the screen before the next run.
-    for (int i = 0; i < 200; ++i) {
-        XImage *img = XGetImage(dpy, root, cx, cy, 1, 1, AllPlanes, ZPixmap);
-        const bool still = img && isCentreColour(XGetPixel(img, 0, 0));
-        if (img)
-            XDestroyImage(img);
-        if (!still)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    x.waitForClear(way.rect.isEmpty() ? QPoint(x.size().width() / 2, x.size().height() / 2) : way.rect.center());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return r;
 }
 
-double median(std::vector<double> v)
+void report(const Way &way)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void report(const std::string &what, const std::vector<Run> &runs)
-{
-    std::vector<double> ms;
-    long rss = 0;
-    for (const Run &r : runs)
-        if (r.ms >= 0) {
-            ms.push_back(r.ms);
-            rss = std::max(rss, r.rssKiB);
-        }
-    if (ms.empty()) {
-        std::printf("%-52s picture never appeared\n", what.c_str());
+    if (!way.problem.isEmpty()) {
+        std::printf("%-44s FAILED: %s\n", way.what.c_str(), qPrintable(way.problem));
         return;
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-52s median %7.1f ms  (%.1f .. %.1f, %zu runs)  max RSS %.1f MiB\n", what.c_str(),
-                median(ms), ms.front(), ms.back(), ms.size(), rss / 1024.0);
-    // Marks in the order they were first reached, each with its median over the runs.
+    std::vector<double> ms, complete, rss, peak;
+    int failed = 0;
+    QString problem;
+    for (const Run &r : way.runs) {
+        if (!r.problem.isEmpty()) {
+            ++failed;
+            problem = r.problem;
+            continue;
+        }
+        ms.push_back(r.pictureMs);
+        if (r.completeMs >= 0)
+            complete.push_back(r.completeMs);
+        rss.push_back(double(r.rssKiB));
+        peak.push_back(double(r.peakKiB));
+    }
+    if (ms.empty()) {
+        std::printf("%-44s FAILED: %s\n", way.what.c_str(), qPrintable(problem));
+        return;
+    }
+    std::printf("%-44s %7.1f ms (%6.1f .. %6.1f)  +%5.1f ms  %5.1f / %5.1f MiB", way.what.c_str(), bench::median(ms),
+                *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+                bench::median(complete), bench::median(rss) / 1024, *std::max_element(peak.begin(), peak.end()) / 1024);
+    if (failed)
+        std::printf("  %d runs FAILED: %s", failed, qPrintable(problem));
+    std::printf("\n");
+    // Marks in the order they are reached, each with its median over the runs.
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> marks;
-    for (const Run &r : runs)
+    for (const Run &r : way.runs)
         for (const auto &[name, at] : r.marks) {
             if (!marks.count(name))
                 order.push_back(name);
             marks[name].push_back(at);
         }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const std::string &a, const std::string &b) { return median(marks[a]) < median(marks[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](const std::string &a, const std::string &b) {
+        return bench::median(marks[a]) < bench::median(marks[b]);
+    });
     for (const std::string &name : order)
-        std::printf("    %-46s %7.1f ms\n", name.c_str(), median(marks[name]));
+        std::printf("      %-48s %7.1f ms\n", name.c_str(), bench::median(marks[name]));
 }
 
-// A session bus for the runs, as a desktop has; its pid, or 0 when none could be started.
-pid_t startSessionBus()
+// The median over the rounds of a's time divided by b's in the same round.
+double pairedRatio(const Way &a, const Way &b)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return 0;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
-        _exit(127);
-    }
-    close(out[1]);
-    std::string address;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        address += c;
-    close(out[0]);
-    if (address.empty()) {
-        waitpid(pid, nullptr, 0);
-        return 0;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    return pid;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(a.runs.size(), b.runs.size()); ++i)
+        if (a.runs[i].problem.isEmpty() && b.runs[i].problem.isEmpty() && b.runs[i].pictureMs > 0)
+            ratios.push_back(a.runs[i].pictureMs / b.runs[i].pictureMs);
+    return bench::median(ratios);
 }
 
 // A disc folder: the viewer binary copied beside Lumerando.dat and one series.
-QString makeDisc(const QString &root, const QString &name, const QString &viewer, const QString &picture,
-                 int extraFiles)
+std::string makeDisc(const QString &root, const QString &name, const QString &viewer, const QString &picture,
+                     int extraFiles)
 {
     const QString disc = root + QLatin1Char('/') + name;
     QDir().mkpath(disc + QStringLiteral("/Bilder"));
@@ -287,9 +329,9 @@ QString makeDisc(const QString &root, const QString &name, const QString &viewer
     for (int i = 1; i <= extraFiles; ++i)
         QFile::link(picture, disc + QStringLiteral("/Bilder/bild%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
     QFile dat(disc + QStringLiteral("/Lumerando.dat"));
-    dat.open(QIODevice::WriteOnly);
-    dat.write("[General]\r\nLabel=Probe\r\n\r\n[Images1]\r\nPath=Bilder\r\nAlias=Probe\r\nMask=*.jpg\r\n");
-    return disc + QStringLiteral("/Lumerando");
+    if (dat.open(QIODevice::WriteOnly))
+        dat.write("[General]\r\nLabel=Probe\r\n\r\n[Images1]\r\nPath=Bilder\r\nAlias=Probe\r\nMask=*.jpg\r\n");
+    return (disc + QStringLiteral("/Lumerando")).toStdString();
 }
 
 } // namespace
@@ -297,8 +339,9 @@ QString makeDisc(const QString &root, const QString &name, const QString &viewer
 int main(int argc, char *argv[])
 {
     Options options;
-    bool sessionBus = true;
-    QString baseline;
+    bench::XSession::Options xo;
+    bool feh = true;
+    std::vector<std::pair<std::string, QString>> baselines;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -307,87 +350,162 @@ int main(int argc, char *argv[])
         else if (a == "--trace")
             options.trace = true;
         else if (a == "--no-session-bus")
-            sessionBus = false;
-        else if (a == "--baseline" && i + 1 < argc)
-            baseline = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
-        else
+            xo.sessionBus = false;
+        else if (a == "--no-feh")
+            feh = false;
+        else if (a == "--wm")
+            xo.windowManager = QStringLiteral("openbox");
+        else if (a.rfind("--wm=", 0) == 0)
+            xo.windowManager = QString::fromStdString(a.substr(5));
+        else if (a == "--baseline" && i + 1 < argc) {
+            const std::string b = argv[++i];
+            const size_t eq = b.find('=');
+            const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
+            baselines.emplace_back(name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1)))
+                                             .absoluteFilePath());
+        }
+        else if (a == "--shots" && i + 1 < argc)
+            options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        } else
             positional.push_back(a);
     }
     if (positional.empty()) {
-        std::fprintf(stderr, "usage: %s <Lumerando> [runs [other program ...]] [--baseline PATH] [--cold] "
-                             "[--no-session-bus] [--trace]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <Lumerando> [runs [other program ...]] [--baseline [NAME=]PATH] [--wm[=PROGRAM]] "
+                             "[--no-feh] [--cold] [--no-session-bus] [--trace] [--shots DIR]\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QString fehPath = QStandardPaths::findExecutable(QStringLiteral("feh"));
+    if (feh && fehPath.isEmpty()) {
+        std::fprintf(stderr, "feh is not installed: the comparison needs it (scripts/setup-deps.sh test installs it; "
+                             "--no-feh leaves it out)\n");
+        return 2;
+    }
+    if (!options.shots.isEmpty())
+        QDir().mkpath(options.shots);
     const QString viewer = QFileInfo(QString::fromStdString(positional[0])).absoluteFilePath();
-    const int runs = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 7;
-    const pid_t bus = sessionBus && !qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? startSessionBus() : 0;
-    std::printf("session bus: %s; page cache: %s\n", qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? "yes" : "no",
-                options.cold ? "disc files dropped before each run" : "warm");
+    const int runs = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 9;
+
+    bench::XSession x(xo);
+    if (!x.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.error()));
+        return 2;
+    }
+    const QString loadBefore = bench::machineLoad();
 
     QTemporaryDir tmp;
+    const QImage bigSource = bench::markedPicture(QSize(6000, 4000), bench::colour::kMagenta, 42);
+    const QImage hdSource = bench::markedPicture(QSize(1920, 1080), bench::colour::kMagenta, 43);
     const QString big = tmp.filePath(QStringLiteral("big.jpg")), hd = tmp.filePath(QStringLiteral("hd.jpg"));
-    makePicture(big, 6000, 4000);
-    makePicture(hd, 1920, 1080);
+    bigSource.save(big, "JPEG", 90);
+    hdSource.save(hd, "JPEG", 90);
 
-    const char *display = ":93";
-    const pid_t xvfb = fork();
-    if (xvfb == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execlp("Xvfb", "Xvfb", display, "-screen", "0", "1920x1080x24", "-br", "-nolisten", "tcp", nullptr);
-        _exit(127);
-    }
-    Display *dpy = nullptr;
-    for (int i = 0; i < 100 && !dpy; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        dpy = XOpenDisplay(display);
-    }
-    if (!dpy) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        kill(xvfb, SIGTERM);
-        return 1;
-    }
-
-    struct Case {
-        std::string what;
-        std::vector<std::string> argv;
-    };
-    const std::string fehPath = "/usr/bin/feh";
-    const bool haveFeh = QFile::exists(QString::fromStdString(fehPath));
-    std::vector<Case> cases;
+    std::vector<Way> ways;
     const auto discs = [&](const QString &program, const std::string &name, const QString &tag) {
-        cases.push_back({name + ", 6000 x 4000 JPEG", {makeDisc(tmp.path(), tag + "1", program, big, 0).toStdString()}});
-        cases.push_back({name + ", 1920 x 1080 JPEG", {makeDisc(tmp.path(), tag + "2", program, hd, 0).toStdString()}});
-        cases.push_back({name + ", 1920 x 1080 JPEG in 2,000 files",
-                         {makeDisc(tmp.path(), tag + "3", program, hd, 1999).toStdString()}});
+        Way w;
+        w.program = name;
+        w.viewer = true;
+        w.argv = {makeDisc(tmp.path(), tag + "1", program, big, 0)};
+        w.what = name + ", 6000 x 4000";
+        w.picture = "6000 x 4000";
+        w.source = bigSource;
+        ways.push_back(w);
+        w.argv = {makeDisc(tmp.path(), tag + "2", program, hd, 0)};
+        w.what = name + ", 1920 x 1080";
+        w.picture = "1920 x 1080";
+        w.source = hdSource;
+        ways.push_back(w);
+        w.argv = {makeDisc(tmp.path(), tag + "3", program, hd, 1999)};
+        w.what = name + ", 1920 x 1080 in 2,000 files";
+        w.picture = "1920 x 1080 in 2,000 files";
+        ways.push_back(w);
+        // A series of big pictures: the next one is prepared after the start, so the peak
+        // memory is what paging through such a disc needs.
+        w.argv = {makeDisc(tmp.path(), tag + "4", program, big, 2)};
+        w.what = name + ", 6000 x 4000 in a series of 3";
+        w.picture = "6000 x 4000 in a series of 3";
+        w.source = bigSource;
+        ways.push_back(w);
     };
     discs(viewer, "Lumerando", QStringLiteral("d"));
-    if (!baseline.isEmpty())
-        discs(baseline, "baseline", QStringLiteral("b"));
-    // Further programs to compare, each started with the picture as its only argument.
+    for (size_t i = 0; i < baselines.size(); ++i)
+        discs(baselines[i].second, baselines[i].first, QStringLiteral("b%1-").arg(i));
+    const auto picturePrograms = [&](const std::string &name, std::vector<std::string> argv, std::optional<int> top) {
+        for (const auto &[path, source, size] : {std::tuple{big, bigSource, "6000 x 4000"}, std::tuple{hd, hdSource, "1920 x 1080"}}) {
+            Way w;
+            w.program = name;
+            w.argv = argv;
+            w.argv.push_back(path.toStdString());
+            w.what = name + ", " + size;
+            w.picture = size;
+            w.source = source;
+            w.areaTop = top;
+            ways.push_back(w);
+        }
+    };
+    // Further programs, each started with the picture as its only argument.
     for (size_t i = 2; i < positional.size(); ++i)
-        cases.push_back({positional[i] + ", 1920 x 1080 JPEG", {positional[i], hd.toStdString()}});
-    if (haveFeh) {
-        cases.push_back({"feh, 6000 x 4000 JPEG", {fehPath, "-F", big.toStdString()}});
-        cases.push_back({"feh, 1920 x 1080 JPEG", {fehPath, "-F", hd.toStdString()}});
-    }
+        picturePrograms(positional[i], {positional[i]}, std::nullopt);
+    if (feh)
+        picturePrograms("feh", {fehPath.toStdString(), "-F"}, 0);
+
+    std::printf("%s; page cache: %s; %d runs per way, taking turns\n", qPrintable(x.describe()),
+                options.cold ? "disc files dropped before each run" : "warm", runs);
+    std::printf("machine before: %s\n", qPrintable(loadBefore));
     const QString traceFile = tmp.filePath(QStringLiteral("trace.txt"));
-    for (const Case &c : cases) {
-        runOnce(dpy, c.argv, display, options, traceFile);  // warm what a cold run keeps warm
-        std::vector<Run> rs;
-        for (int i = 0; i < runs; ++i)
-            rs.push_back(runOnce(dpy, c.argv, display, options, traceFile));
-        report(c.what, rs);
+    bool allGood = true;
+    std::vector<Way *> live;
+    for (Way &w : ways) {
+        if (calibrate(x, w, options, traceFile))
+            live.push_back(&w);
+        else
+            allGood = false;
     }
-    XCloseDisplay(dpy);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    if (bus > 0) {
-        kill(bus, SIGTERM);
-        waitpid(bus, nullptr, 0);
+    for (int r = 0; r < runs; ++r)
+        for (size_t k = 0; k < live.size(); ++k) {
+            Way &w = *live[(k + size_t(r)) % live.size()];
+            w.runs.push_back(timedRun(x, w, options, traceFile));
+        }
+    std::printf("machine after:  %s\n\n", qPrintable(bench::machineLoad()));
+
+    std::printf("%-44s %-30s %-10s %s\n", "way", "first fitted picture, median", "complete", "RSS at picture / peak");
+    for (const Way &w : ways) {
+        report(w);
+        for (const Run &run : w.runs)
+            if (!run.problem.isEmpty())
+                allGood = false;
+        if (!w.problem.isEmpty())
+            allGood = false;
     }
-    return 0;
+    std::printf("\nratios of paired runs (median over the rounds):\n");
+    const auto find = [&](const std::string &program, const std::string &picture) -> const Way * {
+        for (const Way &w : ways)
+            if (w.program == program && w.picture == picture && w.problem.isEmpty())
+                return &w;
+        return nullptr;
+    };
+    std::vector<std::string> viewers{"Lumerando"};
+    for (const auto &b : baselines)
+        viewers.push_back(b.first);
+    for (const std::string &program : viewers)
+        for (const std::string &picture : {std::string("6000 x 4000"), std::string("1920 x 1080")}) {
+            const Way *a = find(program, picture), *f = find("feh", picture);
+            if (a && f)
+                std::printf("  %-12s / feh        %-28s %.2fx\n", program.c_str(), picture.c_str(), pairedRatio(*a, *f));
+        }
+    for (const auto &b : baselines)
+        for (const std::string &picture :
+             {std::string("6000 x 4000"), std::string("1920 x 1080"), std::string("1920 x 1080 in 2,000 files"),
+          std::string("6000 x 4000 in a series of 3")}) {
+            const Way *a = find("Lumerando", picture), *o = find(b.first, picture);
+            if (a && o)
+                std::printf("  Lumerando    / %-12s %-28s %.2fx\n", b.first.c_str(), picture.c_str(), pairedRatio(*a, *o));
+        }
+    if (!allGood)
+        std::printf("\nSOME WAYS FAILED (see above)\n");
+    return allGood ? 0 : 1;
 }

@@ -23,7 +23,7 @@ function(lum_qt_tests)
     target_compile_definitions(${name} PRIVATE LUM_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       LABELS "${ARG_LABEL}" TIMEOUT 300)
   endforeach()
 endfunction()

@@ -33,11 +33,12 @@ Etuidruck druckt aus Bildern Einleger für CD-Hüllen, CD-Labels sowie Hüllen
 für DVDs und Videokassetten, mit Rändern und Maßen in Millimetern.")
 
 # Libraries come from dpkg-shlibdeps over every program and library in the package. By hand
-# only what no binary names: Qt's German texts for the standard dialogs, and the desktop's
-# opener for files, folders and web addresses.
+# only what no binary names: Qt's German texts for the standard dialogs, the desktop's
+# opener for files, folders and web addresses, and the sound server's client library that
+# the viewer opens when it plays its first sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -85,6 +85,10 @@ bool globMatch(const std::vector<char32_t> &p, size_t pb, size_t pe,
 bool matchFolded(const std::vector<char32_t> &p, const std::vector<char32_t> &n)
 {
     const size_t np = p.size();
+    // "*.jpg" and the like, by far the most common patterns: the end of the name decides.
+    if (np >= 1 && p[0] == U'*' && p[np - 1] != U'.'
+        && std::none_of(p.begin() + 1, p.end(), [](char32_t c) { return c == U'*' || c == U'?'; }))
+        return n.size() >= np - 1 && std::equal(p.begin() + 1, p.end(), n.end() - qsizetype(np - 1));
     if (np >= 2 && p[np - 2] == U'.' && p[np - 1] == U'*') {
         // A trailing ".*" also matches a name without extension ("*.*", "Bild*.*").
         if (globMatch(p, 0, np - 2, n, 0, n.size()))

@@ -226,6 +226,51 @@ PictureResult readPictureData(const QByteArray &data, const QString &extension, 
     return readInput(in, extension);
 }
 
+namespace {
+
+// The file after its head, a piece at a time, within the caller's bound.
+class FileRest : public pic::Stream {
+public:
+    FileRest(RegularFile &file, qint64 bound, const std::atomic<bool> *cancel)
+        : m_file(file), m_left(bound), m_cancel(cancel)
+    {
+    }
+
+    QByteArrayView next() override
+    {
+        static constexpr qint64 kPiece = 256 * 1024;
+        m_piece.truncate(0);
+        if (error != PictureError::None)
+            return {};
+        // One byte beyond the bound tells a file that holds more from one that ends there.
+        const qint64 want = std::min(kPiece, m_left + 1);
+        QString why;
+        const FileReadError e = m_file.readInto(m_piece, want, false, m_cancel, &why);
+        if (e != FileReadError::None) {
+            error = e == FileReadError::Cancelled ? PictureError::Cancelled : PictureError::Unreadable;
+            detail = why;
+            m_piece.truncate(0);
+            return {};
+        }
+        if (m_piece.size() > m_left) {
+            error = PictureError::TooLarge;
+            detail = QStringLiteral("file too large");
+            m_piece.truncate(0);
+            return {};
+        }
+        m_left -= m_piece.size();
+        return m_piece;
+    }
+
+private:
+    RegularFile &m_file;
+    qint64 m_left;
+    const std::atomic<bool> *m_cancel;
+    QByteArray m_piece;
+};
+
+} // namespace
+
 PictureResult readPicture(const QString &path, QSize fitInto, const PictureReadOptions &options)
 {
     auto failed = [](FileReadError error, const QString &detail) {
@@ -253,14 +298,23 @@ PictureResult readPicture(const QString &path, QSize fitInto, const PictureReadO
         return failed(e, detail);
     if (data.isEmpty())
         return pic::failure(PictureError::NotAPicture, PictureFormat::Unknown, QStringLiteral("empty file"));
-    if (data.size() == head && !findReader(data, info.suffix(), std::max(file.size(), head + 1)))
+    const Reader *byHead = data.size() == head ? findReader(data, info.suffix(), std::max(file.size(), head + 1)) : nullptr;
+    if (data.size() == head && !byHead)
         return pic::failure(PictureError::NotAPicture, PictureFormat::Unknown,
                             QStringLiteral("no reader recognises the head of the file"));
-    if (const FileReadError e = file.readInto(data, options.maxFileBytes, true, options.cancel, &detail);
-        e != FileReadError::None)
-        return failed(e, detail);
+    // A JPEG is decoded as it is read: the file never has to be in memory whole, and on a
+    // slow medium decoding goes on while the rest arrives. Its signature is at the very
+    // start, so the head decides as the whole file would.
+    FileRest rest(file, options.maxFileBytes - data.size(), options.cancel);
+    const bool streamed = byHead && byHead->format == PictureFormat::Jpeg;
+    if (!streamed) {
+        if (const FileReadError e = file.readInto(data, options.maxFileBytes, true, options.cancel, &detail);
+            e != FileReadError::None)
+            return failed(e, detail);
+    }
     pic::Input in;
     in.data = data;
+    in.rest = streamed ? &rest : nullptr;
     in.path = info.absoluteFilePath();
     in.fitInto = fitInto;
     in.cancel = options.cancel;

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_pkgs=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins xdg-utils qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins xdg-utils qt6-translations-l10n
   libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libgif-dev zlib1g-dev libgl-dev patchelf libisofs-dev
   librsvg2-bin libcups2-dev
 )
@@ -17,6 +17,7 @@ test_pkgs=(
   clang-14 libclang-rt-14-dev libbenchmark-dev debootstrap xorriso
   fuse3 libfuse3-dev
   cups-daemon cups-client cups-filters poppler-utils
+  feh openbox libxtst-dev
 )
 
 pkgs=("${build_pkgs[@]}")

@@ -50,11 +50,16 @@ private:
 
 } // namespace
 
+void afterFirstPaint(QWidget *widget, std::function<void()> then)
+{
+    new FirstPaintWatch(widget, std::move(then));
+}
+
 AfterStart::AfterStart(QWidget *pictureArea, QString programFolder)
     : m_folder(std::move(programFolder))
 {
     if (pictureArea)
-        new FirstPaintWatch(pictureArea, [this] { start(); });
+        afterFirstPaint(pictureArea, [this] { start(); });
     else
         QTimer::singleShot(0, QCoreApplication::instance(), [this] { start(); });
 }

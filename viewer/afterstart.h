@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <QString>
@@ -8,6 +9,10 @@
 class QWidget;
 
 namespace lum {
+
+// Calls then once, on the event loop, after the first paint of widget has been handed to the
+// window system: for work the user does not see, which should not delay the first picture.
+void afterFirstPaint(QWidget *widget, std::function<void()> then);
 
 // What the viewer does once its first picture is on screen, on a worker at idle priority so
 // that it never slows the start or a key: reads Qt's German texts (installed on the main

@@ -78,6 +78,11 @@ bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config)
     return true;
 }
 
+bool startLogoMayShow(const ViewerConfig &config)
+{
+    return config.InformationShow && config.Splashscreen;
+}
+
 PictureChoice showOpenPictureSeries(QWidget *parent, const SeriesList &pictureSeries, int currentSeries,
                                     const QRect &geometry, OpenDialogState &state)
 {

@@ -38,6 +38,10 @@ struct PictureChoice {
 // text). When that picture was read and the start logo is configured, the logo is shown
 // modally before this returns. Returns true when the logo was shown.
 bool createStartWindows(QWidget *mainWindow, const ViewerConfig &config);
+// True when the start logo may have to be shown: the start windows then come before the main
+// window. Otherwise none of them is seen before it is asked for, and they can be made once
+// the main window is on screen.
+bool startLogoMayShow(const ViewerConfig &config);
 
 // Picture mode: choose a series and the file to start at.
 PictureChoice showOpenPictureSeries(QWidget *parent, const SeriesList &pictureSeries, int currentSeries,

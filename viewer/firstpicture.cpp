@@ -21,7 +21,7 @@ constexpr qint64 kHeadBytes = 4096;
 } // namespace
 
 FirstPicture::FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config,
-                           QSize areaGuess, Reader reader)
+                           std::optional<QSize> areaGuess, Reader reader)
     : m_reader(reader ? std::move(reader)
                       : Reader([](const QString &path, QSize fitInto, const std::atomic<bool> &cancel) {
                             PictureReadOptions options;
@@ -29,7 +29,7 @@ FirstPicture::FirstPicture(const QString &programFolder, std::shared_future<Proj
                             return readPictureSafely(path, fitInto, options);
                         })),
       m_config(std::move(config)),
-      m_thread(&FirstPicture::run, this, programFolder, areaGuess)
+      m_guess(areaGuess), m_thread(&FirstPicture::run, this, programFolder)
 {
 }
 
@@ -55,10 +55,10 @@ FirstPicture::Stamp FirstPicture::stampOf(const QString &path)
     return fi.exists() ? Stamp{fi.size(), fi.lastModified()} : Stamp{};
 }
 
-void FirstPicture::run(QString programFolder, QSize areaGuess)
+void FirstPicture::run(QString programFolder)
 {
     try {
-        work(programFolder, areaGuess);
+        work(programFolder);
     } catch (...) {
         // Whatever went wrong here, the main window does the work itself.
     }
@@ -79,13 +79,19 @@ void FirstPicture::finish()
     m_changed.notify_all();
 }
 
+bool FirstPicture::waitUntilDone(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] { return m_phase == Phase::Done; });
+}
+
 void FirstPicture::stopLocked()
 {
     m_stop = true;
     m_cancel.store(true);
 }
 
-void FirstPicture::work(const QString &programFolder, QSize areaGuess)
+void FirstPicture::work(const QString &programFolder)
 {
     if (programFolder.isEmpty() || !m_config.valid())
         return;
@@ -125,19 +131,22 @@ void FirstPicture::work(const QString &programFolder, QSize areaGuess)
         file.willNeed();
         file.readInto(head, kHeadBytes, false);
     }
-    const bool decodeOnGuess = areaGuess.isValid() && !areaGuess.isEmpty()
-        && recognisePicture(head, QFileInfo(path).suffix()) == PictureFormat::Jpeg;
+    const bool jpeg = recognisePicture(head, QFileInfo(path).suffix()) == PictureFormat::Jpeg;
 
     QSize area;
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || m_area || decodeOnGuess; });
+        m_changed.wait(lock, [&] { return m_stop || m_area || m_guess; });
+        const QSize guess = m_guess.value_or(QSize());
+        if (!jpeg || !guess.isValid() || guess.isEmpty())
+            m_changed.wait(lock, [&] { return m_stop || m_area; });
         if (m_stop)
             return;
-        area = m_area ? *m_area : areaGuess;
+        area = m_area ? *m_area : guess;
     }
     for (;;) {
         const Stamp stamp = stampOf(path);
+        traceStart("first picture decode begins");
         PictureResult r = m_reader(path, area, m_cancel);
         traceStart("first picture decoded");
         std::unique_lock lock(m_mutex);
@@ -154,6 +163,15 @@ void FirstPicture::work(const QString &programFolder, QSize areaGuess)
         m_resultStamp = stamp;
         return;
     }
+}
+
+void FirstPicture::setAreaGuess(QSize areaGuess)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_guess = areaGuess;
+    }
+    m_changed.notify_all();
 }
 
 void FirstPicture::setArea(QSize area)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -35,10 +36,10 @@ public:
 
     // programFolder: the viewer folder without or with trailing '/'; config: its
     // Lumerando.dat, which the worker waits for (or reads, see readConfigWhenAsked).
-    // areaGuess: the picture area expected from a screen size known early, or empty to wait
-    // for setArea.
-    FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config, QSize areaGuess,
-                 Reader reader = {});
+    // areaGuess: the picture area expected from a screen size known early, empty to wait for
+    // setArea, or none when setAreaGuess follows (the worker lists the series meanwhile).
+    FirstPicture(const QString &programFolder, std::shared_future<ProjectFileRead> config,
+                 std::optional<QSize> areaGuess, Reader reader = {});
     // Reads Lumerando.dat of programFolder itself.
     FirstPicture(const QString &programFolder, QSize areaGuess, Reader reader = {});
     // Stops a decode in progress (through the reader's cancel flag) and waits for the worker
@@ -46,6 +47,9 @@ public:
     ~FirstPicture();
     FirstPicture(const FirstPicture &) = delete;
     FirstPicture &operator=(const FirstPicture &) = delete;
+
+    // The guess the constructor did not get (empty: none).
+    void setAreaGuess(QSize areaGuess);
 
     // The area the main window will ask for. A guess that differs is decoded again.
     void setArea(QSize area);
@@ -69,6 +73,10 @@ public:
     };
     Claim claimPicture(const QString &path, QSize area, std::function<void()> ready = {});
 
+    // Waits until the worker has ended (its picture decoded, or nothing left to do), at
+    // most limit; true when it has.
+    bool waitUntilDone(std::chrono::milliseconds limit);
+
     // Drops whatever was not taken and starts no further work, without waiting for a decode
     // in progress (it is told to stop, and its result is dropped when it ends). A ready
     // function given to claimPicture is not called after this returns.
@@ -83,8 +91,8 @@ private:
     };
     static Stamp stampOf(const QString &path);
 
-    void run(QString programFolder, QSize areaGuess);
-    void work(const QString &programFolder, QSize areaGuess);
+    void run(QString programFolder);
+    void work(const QString &programFolder);
     void finish();
 
     void stopLocked();
@@ -104,6 +112,7 @@ private:
     bool m_listed = false;
     bool m_listTaken = false;
 
+    std::optional<QSize> m_guess;  // empty when there is none
     std::optional<QSize> m_area;   // confirmed by the main thread
     QString m_path;                // the file the worker decodes
     std::optional<PictureResult> m_result;

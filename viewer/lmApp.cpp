@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "common/disclayout.h"
+#include "platform/backingstore.h"
 #include "platform/earlystart.h"
 #include "platform/screen.h"
 #include "platform/uilanguage.h"
@@ -26,17 +27,37 @@ namespace lum {
 
 namespace {
 
+// Longer than a screen-sized photo takes to decode, short enough not to be noticed when a
+// big one keeps the picture area black for a moment.
+constexpr std::chrono::milliseconds kWindowWaitsForFirstPicture{40};
+
 int runWindows(QApplication &app, FirstPicture *first)
 {
     // The main window releases first once its first picture has arrived: what it did not
     // take would only take up memory from then on.
     TfrmMain frmMain(Config, nullptr, first);
-    AfterStart afterStart(frmMain.findChild<QWidget *>(QStringLiteral("imBild")), programFolder());
+    // The window's pixel buffer is made ready while the rest of the start goes on.
+    const BackingStoreWarmUp warmUp(&frmMain);
+    QWidget *pictureArea = frmMain.findChild<QWidget *>(QStringLiteral("imBild"));
+    AfterStart afterStart(pictureArea, programFolder());
     traceStart("main window created");
     // The windows made here are children of the main window and live as long as it does;
     // the start logo, when configured, is shown and closed before the main window appears.
-    createStartWindows(&frmMain, Config);
-    traceStart("start windows created");
+    // Without it they stay hidden until asked for, and are made after the first picture.
+    const auto startWindows = [&frmMain] {
+        createStartWindows(&frmMain, Config);
+        traceStart("start windows created");
+    };
+    if (startLogoMayShow(Config))
+        startWindows();
+    else
+        afterFirstPaint(pictureArea, startWindows);
+    // A first picture that is nearly decoded is worth a short wait: the window then comes
+    // with it in one paint, not with a black picture area first.
+    if (frmMain.firstPicturePending() && first->waitUntilDone(kWindowWaitsForFirstPicture)) {
+        QCoreApplication::sendPostedEvents(&frmMain, QEvent::MetaCall);
+        traceStart("first picture waited for");
+    }
     frmMain.showFullScreen();
     traceStart("main window shown");
     const int code = app.exec();
@@ -57,14 +78,15 @@ int runViewer(int argc, char **argv)
     // decoding a photo; none of them needs the others, so they run side by side. The loader
     // below still decides, as before, whether any window is made.
     std::thread fonts(warmUpFontConfiguration);
-    auto earlyScreen = std::make_unique<EarlyScreen>();
-    const QSize screenGuess = earlyScreen->size();
     // Lumerando.dat is read once: by the worker as its first step, while the application
-    // object is made, or by the loader when the worker had nothing to do.
+    // object is made, or by the loader when the worker had nothing to do. The worker lists
+    // the first series while the screen's size is asked for.
     const QString earlyFolder = programFolder();
     const std::shared_future<ProjectFileRead> configFile = readConfigWhenAsked(earlyFolder);
-    auto first = std::make_unique<FirstPicture>(
-        earlyFolder, configFile, screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
+    auto first = std::make_unique<FirstPicture>(earlyFolder, configFile, std::nullopt);
+    auto earlyScreen = std::make_unique<EarlyScreen>();
+    const QSize screenGuess = earlyScreen->size();
+    first->setAreaGuess(screenGuess.isEmpty() ? QSize() : TfrmMain::startPictureArea(screenGuess, 1.0));
 
     // Started through the dynamic loader, Qt looks for its qt.conf beside the loader; the
     // plugins of a viewer folder made for discs are then found only this way.

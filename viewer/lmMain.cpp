@@ -42,6 +42,9 @@ namespace lum {
 
 namespace {
 
+// About three frames: a decode that ends sooner looks instant anyway.
+constexpr int kOpeningDelayMs = 50;
+
 
 // Replaces each "%s" of text by the next argument, as the designed format strings read.
 QString formatS(QString text, std::initializer_list<QString> args)
@@ -111,6 +114,11 @@ TfrmMain::TfrmMain(ViewerConfig &config, QWidget *parent, FirstPicture *first)
     tmrUhrzeitDatum = new QTimer(this);
     tmrUhrzeitDatum->setObjectName(QStringLiteral("tmrUhrzeitDatum"));
     tmrUhrzeitDatum->setInterval(10000);
+    m_openingDelay = new QTimer(this);
+    m_openingDelay->setObjectName(QStringLiteral("openingDelay"));
+    m_openingDelay->setSingleShot(true);
+    m_openingDelay->setInterval(kOpeningDelayMs);
+    connect(m_openingDelay, &QTimer::timeout, this, [this] { HoldPicturePaint(false); });
 
     // signals
     connect(tbBildserie, &QToolButton::clicked, this, &TfrmMain::tbBildserieClick);
@@ -594,7 +602,10 @@ void TfrmMain::ShowPicture(int index)
 {
     if (index < 0 || index >= m_browser.count())
         return;
-    setBusyCursor(BusyKind::Hourglass);
+    // Before the window is shown there is nothing to show the cursor on (loading the cursor
+    // theme for it would only delay the start).
+    if (isVisible())
+        setBusyCursor(BusyKind::Hourglass);
     try {
         const QString path = m_browser.files().at(index);
         const QString name = QFileInfo(path).fileName();
@@ -605,14 +616,10 @@ void TfrmMain::ShowPicture(int index)
         m_picture = PictureResult();
         m_picturePath = path;
         m_refitting = false;
-        SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
-        imStatus->setProperty("statusIcon", QStringLiteral("drive"));
-        SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(name));
-        lblPosition->setText(QStringLiteral("Position: ") + QString::number(index + 1) + QStringLiteral(" von ")
-                             + QString::number(m_browser.count()));
 
         const QSize area = deviceArea(pictureAreaRect().size(), imBild->devicePixelRatioF());
         m_pictureArea = area;
+        const bool settled = !m_loading;
         m_loading = true;
         std::optional<PictureResult> ready;
         if (m_first) {
@@ -632,9 +639,12 @@ void TfrmMain::ShowPicture(int index)
         if (ready) {
             PictureDecoded(path, area, *ready);
         } else {
-            // Until it arrives the area stays black and the window keeps taking keys; a key
-            // that moves on asks for another picture, and this one is dropped.
-            imBild->clear();
+            // Until it arrives the window keeps taking keys; a key that moves on asks for
+            // another picture, and this one is dropped. What is on screen stays a moment: the
+            // opening state reaches the screen only when the decode really takes a while.
+            if (settled && isVisible())
+                HoldPicturePaint(true);
+            ShowOpeningState();
         }
     } catch (const std::bad_alloc &) {
         m_loading = false;
@@ -689,6 +699,8 @@ void TfrmMain::PictureDecoded(const QString &path, QSize area, const PictureResu
     m_loading = false;
     try {
         traceStart("picture decoded");
+        // Texts and picture reach the screen in the same paint.
+        ShowOpeningTexts();
         if (!picture.ok()) {
             ShowErrorState(picture.error == PictureError::TooLarge ? QStringLiteral("Bild zu groß oder zu komplex!")
                                                                    : QStringLiteral("Fehler beim Öffnen der Datei!"));
@@ -709,6 +721,7 @@ void TfrmMain::PictureDecoded(const QString &path, QSize area, const PictureResu
         m_pictureArea = area;
         m_loader.keep(path, area, picture);
         Fit();
+        HoldPicturePaint(false);
         PrepareNeighbour();
     } catch (const std::bad_alloc &) {
         ShowErrorState(QStringLiteral("Bild zu groß oder zu komplex!"));
@@ -786,8 +799,42 @@ void TfrmMain::SetStatus(const QIcon &icon, const QString &text)
     lblStatus->setText(text);
 }
 
+void TfrmMain::ShowOpeningTexts()
+{
+    SetStatus(m_driveIcon, QStringLiteral("Datei wird geöffnet..."));
+    imStatus->setProperty("statusIcon", QStringLiteral("drive"));
+    SetFileNameText(QStringLiteral("Dateiname: ") + shellDisplayName(QFileInfo(m_picturePath).fileName()));
+    lblPosition->setText(QStringLiteral("Position: ") + QString::number(m_browser.index() + 1) + QStringLiteral(" von ")
+                         + QString::number(m_browser.count()));
+}
+
+void TfrmMain::ShowOpeningState()
+{
+    ShowOpeningTexts();
+    imBild->clear();
+}
+
+void TfrmMain::HoldPicturePaint(bool hold)
+{
+    if (hold == m_paintHeld) {
+        if (!hold)
+            m_openingDelay->stop();
+        return;
+    }
+    m_paintHeld = hold;
+    // Held, the picture area and the details bar keep what they showed; let go, they show
+    // what they hold now, the opening state or the next picture, in one paint.
+    imBild->setUpdatesEnabled(!hold);
+    pnlDetails->setUpdatesEnabled(!hold);
+    if (hold)
+        m_openingDelay->start();
+    else
+        m_openingDelay->stop();
+}
+
 void TfrmMain::ShowErrorState(const QString &text)
 {
+    HoldPicturePaint(false);
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     m_picture = PictureResult();
@@ -812,6 +859,7 @@ bool TfrmMain::ShowTooLargeState()
 
 void TfrmMain::ShowNoFilesState()
 {
+    HoldPicturePaint(false);
     m_loader.cancelRequest();
     m_loading = m_refitting = false;
     if (m_first)
@@ -1235,6 +1283,9 @@ void TfrmMain::ShowInformation()
 {
     if (!m_config.InformationShow)
         return;
+    // Asked for before the start windows were made (they follow the first picture).
+    if (!userInformationExists())
+        createStartWindows(this, m_config);
     ShowModal([this] { showUserInformation(this); });
 }
 

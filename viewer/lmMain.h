@@ -52,6 +52,8 @@ public:
     // The picture ShowPicture asked for, or the picture on screen decoded again for a larger
     // area, has not arrived yet.
     bool pictureLoading() const { return m_loading || m_refitting; }
+    // The first picture is still decoded by the start's worker.
+    bool firstPicturePending() const { return m_firstPending; }
     void First();
     void Previous();
     void Next();
@@ -151,6 +153,12 @@ private:
     void ShowModal(const std::function<void()> &show);
     void SetDetailsVisible(bool visible);
     void ShowNoFilesState();
+    // The state of a picture on its way: its texts, and the picture area cleared.
+    void ShowOpeningState();
+    void ShowOpeningTexts();
+    // While held, the picture area and the details bar are not painted (at most the
+    // opening delay long, or until the picture arrives).
+    void HoldPicturePaint(bool hold);
     void Fit();
     HeaderLayout currentLayout() const;
     void LayoutWindow();
@@ -199,6 +207,10 @@ private:
     PictureLoader m_loader;
     FirstPicture *m_first = nullptr;  // until the first picture has arrived
     bool m_firstPending = false;      // m_first still decodes the picture asked for
+    // A picture that has to be decoded first leaves what is on screen this long before its
+    // opening state is painted: a quick decode then shows in one paint, without a black frame.
+    QTimer *m_openingDelay = nullptr;
+    bool m_paintHeld = false;
     bool m_holdNeighbour = false;     // until the first paint
 
 public:

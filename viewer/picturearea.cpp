@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include "viewer/icons.h"
@@ -50,7 +51,14 @@ void PictureArea::showImage(const QImage &image, const QRect &target)
 void PictureArea::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    // An opaque picture covers its part of the area: black goes only around it.
+    const bool covered = !m_symbol && !m_image.isNull() && !m_image.hasAlphaChannel();
+    if (covered) {
+        for (const QRect &r : QRegion(rect()).subtracted(m_target))
+            p.fillRect(r, Qt::black);
+    } else {
+        p.fillRect(rect(), Qt::black);
+    }
     if (onFirstPaint) {
         // Handed on, not run here: the paint should reach the screen first.
         QTimer::singleShot(0, this, std::exchange(onFirstPaint, {}));

@@ -15,13 +15,26 @@
 
 namespace lum::pic {
 
+// The rest of a file after the head a reader was given, for readers that take the file as
+// it comes instead of all at once.
+struct Stream {
+    virtual ~Stream() = default;
+    // The next piece, valid until the next call; empty at the end of the file and when reading
+    // failed (error and detail then say why).
+    virtual QByteArrayView next() = 0;
+    PictureError error = PictureError::None;
+    QString detail;
+};
+
 struct Input {
-    QByteArrayView data;  // the whole file
+    QByteArrayView data;  // the whole file, or its head when rest is given
     QString path;         // the file's path, empty when read from memory (companion files)
     QSize fitInto;        // invalid: deliver full size
     // Set from another thread when the caller no longer wants the picture; long work
     // (a Ghostscript run, row loops of large pictures) looks at it and gives up.
     const std::atomic<bool> *cancel = nullptr;
+    // Only for readers that take the file as it comes (JPEG); the others always get it whole.
+    Stream *rest = nullptr;
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };

@@ -70,11 +70,13 @@ void progressMonitor(j_common_ptr cinfo)
     }
 }
 
-// The whole file is in memory; running out of it means the file is truncated. libjpeg then
-// gets an end-of-image marker and decodes the missing blocks as flat, and we note how far it
-// had come so the caller can judge whether enough of the picture exists.
+// The file's bytes: in memory, or its head followed by the rest as it is read. Running out of
+// them means the file is truncated (or could not be read further). libjpeg then gets an
+// end-of-image marker and decodes the missing blocks as flat, and we note how far it had come
+// so the caller can judge whether enough of the picture exists.
 struct Source {
     jpeg_source_mgr pub;
+    Stream *rest;
     bool eof;
     JDIMENSION eofScanline;
     int eofScan;
@@ -86,6 +88,14 @@ boolean fillInput(j_decompress_ptr cinfo)
 {
     static const JOCTET eoi[2] = {0xFF, JPEG_EOI};
     auto *src = reinterpret_cast<Source *>(cinfo->src);
+    if (src->rest && !src->eof) {
+        const QByteArrayView piece = src->rest->next();
+        if (!piece.isEmpty()) {
+            src->pub.next_input_byte = reinterpret_cast<const JOCTET *>(piece.data());
+            src->pub.bytes_in_buffer = size_t(piece.size());
+            return TRUE;
+        }
+    }
     if (!src->eof) {
         src->eof = true;
         src->eofScanline = cinfo->output_scanline;
@@ -102,9 +112,12 @@ void skipInput(j_decompress_ptr cinfo, long n)
     auto *src = reinterpret_cast<Source *>(cinfo->src);
     if (n <= 0)
         return;
-    if (size_t(n) > src->pub.bytes_in_buffer) {
+    while (size_t(n) > src->pub.bytes_in_buffer) {
+        n -= long(src->pub.bytes_in_buffer);
+        src->pub.bytes_in_buffer = 0;
         fillInput(cinfo);
-        return;
+        if (src->eof)
+            return;
     }
     src->pub.next_input_byte += n;
     src->pub.bytes_in_buffer -= size_t(n);
@@ -485,6 +498,7 @@ PictureResult decodeJpeg(const Input &in)
     job->err.cancel = in.cancel;
     job->fitInto = in.fitInto;
     job->orientation = exifOrientation(in.data);
+    job->src.rest = in.rest;
 
     const bool completed = run(*job, in.data);
     job->filter.reset();
@@ -499,6 +513,9 @@ PictureResult decodeJpeg(const Input &in)
                        PictureFormat::Jpeg, QString::fromLatin1(job->err.message));
     if (job->error != PictureError::None)
         return failure(job->error, PictureFormat::Jpeg, QString::fromLatin1(job->failure));
+    // The file could not be read to its end: what was decoded is not what the file holds.
+    if (in.rest && in.rest->error != PictureError::None)
+        return failure(in.rest->error, PictureFormat::Jpeg, in.rest->detail);
     if (job->src.eof && (progressive ? job->src.eofScan <= 1 : job->src.eofScanline == 0))
         return failure(PictureError::Damaged, PictureFormat::Jpeg, QStringLiteral("file ends before the picture"));
 

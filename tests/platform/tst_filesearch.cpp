@@ -64,6 +64,7 @@ void tst_FileSearch::wildcard_data()
     QTest::newRow("longer extension") << "*.jpg" << "bild.jpeg" << false;
     QTest::newRow("extension not at end") << "*.jpg" << "bild.jpg.txt" << false;
     QTest::newRow("star matches empty") << "*.jpg" << ".jpg" << true;
+    QTest::newRow("name shorter than the extension") << "*.jpg" << "jpg" << false;
     QTest::newRow("? one char") << "?.jpg" << "a.jpg" << true;
     QTest::newRow("? not two") << "?.jpg" << "ab.jpg" << false;
     QTest::newRow("? not zero") << "bild?" << "bild" << false;

@@ -204,6 +204,8 @@ private slots:
     void targaIsNotTakenForIcon();
     void jpegTruncatedInScanShowsWhatDecoded();
     void bigJpegFitsLikeFullDecode();
+    void jpegFileDecodedAsItIsRead_data();
+    void jpegFileDecodedAsItIsRead();
     void decodesAndFits_data();
     void decodesAndFits();
     void boxScaleMatchesExactAreaAverage_data();
@@ -547,6 +549,50 @@ void TestPicture::bigJpegFitsLikeFullDecode()
         } else {
             QCOMPARE(fitted.image.pixel(400, 599), qRgb(128, 128, 128));
         }
+    }
+}
+
+void TestPicture::jpegFileDecodedAsItIsRead_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::newRow("whole file") << 100;
+    QTest::newRow("truncated in the scan") << 60;
+    QTest::newRow("truncated just after the head") << 40;
+}
+
+// A JPEG larger than the head is decoded while the rest of the file is read: the picture,
+// also of a truncated file, is the one its bytes give in memory.
+void TestPicture::jpegFileDecodedAsItIsRead()
+{
+    QFETCH(int, percent);
+    QImage img(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            line[x] = qRgb(int(rng.bounded(256)), (x + y) % 256, y % 256);
+    }
+    QByteArray jpg;
+    QBuffer buf(&jpg);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, "jpeg");
+    writer.setQuality(95);
+    QVERIFY(writer.write(img));
+    const QByteArray bytes = jpg.left(jpg.size() * percent / 100);
+    QVERIFY2(bytes.size() > lum::kPictureHeadBytes + 100 * 1024, qPrintable(QString::number(bytes.size())));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gross.jpg");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    f.close();
+    for (const QSize area : {QSize(), QSize(500, 500)}) {
+        const lum::PictureResult fromFile = lum::readPicture(path, area);
+        const lum::PictureResult inMemory = lum::readPictureData(bytes, "jpg", area);
+        QVERIFY2(fromFile.ok(), qPrintable(fromFile.detail));
+        QCOMPARE(fromFile.format, PictureFormat::Jpeg);
+        QCOMPARE(fromFile.originalSize, QSize(1600, 1200));
+        QCOMPARE(fromFile.image, inMemory.image);
+        QCOMPARE(fromFile.detail.isEmpty(), percent == 100);
     }
 }
 

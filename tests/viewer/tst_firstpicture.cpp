@@ -92,6 +92,8 @@ private slots:
     void handsOutOnlyWhatMatches_data();
     void handsOutOnlyWhatMatches();
     void listsFromTheStartsReading();
+    void startWaitsOnlyBoundedForThePicture();
+    void guessGivenLaterStartsTheDecode();
 };
 
 void tst_FirstPicture::mainWindowTakesListAndPicture()
@@ -117,6 +119,47 @@ void tst_FirstPicture::mainWindowTakesListAndPicture()
     QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: a.jpg"));
     QCOMPARE(w.lblGroesse->text(), QStringLiteral("Originalgröße: 1600 x 1200 Pixel"));
     QCOMPARE(w.history().count(), 1);
+}
+
+// The start shows its window with the first picture when that is decoded within a short
+// wait; the picture is then there before the window's first paint.
+void tst_FirstPicture::startWaitsOnlyBoundedForThePicture()
+{
+    Disc disc;
+    disc.make();
+    ViewerConfig config;
+    QVERIFY(loadViewerConfig(config, disc.dir.path(), QSize(1024, 768), 96.0));
+    FakeReader fake;
+    QSemaphore gate;
+    fake.gate = &gate;
+    const QSize area = TfrmMain::startPictureArea(screenSize(), 1.0);
+    FirstPicture first(disc.dir.path(), area, fake.reader());
+    first.setArea(area);
+    TfrmMain w(config, nullptr, &first);
+    QVERIFY(fake.started.tryAcquire(1, 5000));
+    QVERIFY(w.firstPicturePending());
+    QVERIFY(!first.waitUntilDone(std::chrono::milliseconds(30)));
+    gate.release();
+    QVERIFY(first.waitUntilDone(std::chrono::milliseconds(5000)));
+    QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall);
+    QVERIFY(!w.pictureLoading());
+    QCOMPARE(w.shownImage().pixel(0, 0), kMarker);
+}
+
+// The worker lists the series while the start still asks for the screen; it decodes once
+// the guess is there, for the guessed area.
+void tst_FirstPicture::guessGivenLaterStartsTheDecode()
+{
+    Disc disc;
+    disc.make();
+    FakeReader fake;
+    FirstPicture first(disc.dir.path(), readConfigWhenAsked(disc.dir.path()), std::nullopt, fake.reader());
+    QVERIFY(first.takeFileList(disc.folder(), QStringLiteral("*.jpg"), QLocale::system()).has_value());
+    QVERIFY(!fake.started.tryAcquire(1, 100));
+    const QSize guess(800, 500);
+    first.setAreaGuess(guess);
+    QVERIFY(fake.started.tryAcquire(1, 5000));
+    QCOMPARE(fake.log(), (QList<QPair<QString, QSize>>{{QStringLiteral("a.jpg"), guess}}));
 }
 
 void tst_FirstPicture::nextPictureWaitsForFirstPaint()

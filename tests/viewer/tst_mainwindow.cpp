@@ -23,6 +23,7 @@
 #include "viewer/lmGlobal.h"
 #include "viewer/lmMain.h"
 #include "viewer/lmStart.h"
+#include "viewer/picturearea.h"
 
 using namespace lum;
 using namespace lum::test;
@@ -131,6 +132,8 @@ private slots:
     void clock();
     void emailSubjectReachesMailProgramEncoded();
     void preparesNextInDirectionOfTravel();
+    void informationAskedBeforeStartWindowsExist();
+    void pictureOnScreenStaysWhileTheNextDecodes();
     void windowAnswersWhileAPictureDecodes();
 
 private:
@@ -914,6 +917,67 @@ void tst_MainWindow::preparesNextInDirectionOfTravel()
     QVERIFY(w.pictureLoader().prepared(w.fileList().at(2), area));
 }
 
+// A picture that must be decoded first takes its opening state at once, but the picture
+// area and the details bar keep what they show for a moment: a quick decode then reaches the
+// screen in one paint, and only a slow one shows the opening state.
+void tst_MainWindow::pictureOnScreenStaysWhileTheNextDecodes()
+{
+    Disc disc;
+    disc.make();
+    TfrmMain w(disc.config);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(settled(w));
+    QVERIFY(w.pictureLoader().waitForPrepared(5000));
+    w.tbDetails->click();
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
+    w.Last();  // c: neither prepared (b is) nor kept (A is)
+    QVERIFY(w.pictureLoading());
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Datei wird geöffnet..."));
+    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: c.PNG"));
+    QVERIFY(!w.imBild->updatesEnabled() && !w.pnlDetails->updatesEnabled());
+    auto *delay = w.findChild<QTimer *>(QStringLiteral("openingDelay"));
+    QVERIFY(delay && delay->isActive());
+    // The decode takes longer than the delay: the opening state is painted.
+    fire(delay);
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
+    QVERIFY(settled(w));
+    QCOMPARE(w.lblStatus->text(), QStringLiteral("Bereit"));
+    QCOMPARE(w.shownImage().size(), QSize(50, 40));
+    // A decode within the delay: held until the picture is there, then painted with it.
+    w.First();
+    QVERIFY(w.pictureLoading() && !w.imBild->updatesEnabled());
+    QVERIFY(settled(w));
+    QVERIFY(w.imBild->updatesEnabled() && w.pnlDetails->updatesEnabled());
+    QVERIFY(!delay->isActive());
+    QCOMPARE(w.lblDateiname->text(), QStringLiteral("Dateiname: A.png"));
+}
+
+// The start windows are made after the first picture; a key pressed before that still
+// shows the user information (and never the start logo).
+void tst_MainWindow::informationAskedBeforeStartWindowsExist()
+{
+    Disc disc;
+    disc.make();
+    QVERIFY(writePicture(disc.path("Info/logo.png"), QSize(64, 48), Qt::yellow));
+    disc.config.InformationShow = true;
+    disc.config.InformationImage = QStringLiteral("Info\\logo.png");
+    TfrmMain w(disc.config);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(!userInformationExists());
+    QStringList ran;
+    setDialogRunner([&ran](QDialog &d) {
+        ran << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(&w, Qt::Key_F12);
+    QCOMPARE(ran, QStringList{QStringLiteral("lum::TfrmUserinfo")});
+    QVERIFY(userInformationExists());
+    QTest::keyClick(&w, Qt::Key_F12);
+    QCOMPARE(ran.size(), 2);
+}
+
 namespace {
 
 // Ghostscript processes this test program started and that still run.
@@ -974,3 +1038,4 @@ void tst_MainWindow::windowAnswersWhileAPictureDecodes()
 
 QTEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"
+
