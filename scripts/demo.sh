@@ -71,10 +71,6 @@ case "$what" in
     # the cover designer starts in is the demo's.
     mkdir -p "$home/config" "$home/data"
     printf 'XDG_PICTURES_DIR="%s"\n' "$pictures" >"$home/config/user-dirs.dirs"
-    runtime=${XDG_RUNTIME_DIR:-/tmp}
-    if [ -S "$runtime/Etuidruck-$(id -u).socket" ]; then
-      echo "Note: an Etuidruck window that is open already takes the pictures, with its own settings."
-    fi
     echo "Starting the cover designer with $(show "$pictures")/Vorderseite.jpg and Rueckseite.jpg; its settings for the demo are kept in $(show "$home")/"
     exec env XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
       "$cover" "$pictures/Vorderseite.jpg" "$pictures/Rueckseite.jpg"
