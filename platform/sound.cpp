@@ -118,13 +118,13 @@ std::unique_ptr<SoundOutput> openPulse(const WaveSound &w, const QByteArray &cli
     const PulseLibrary *lib = PulseLibrary::get();
     if (!lib)
         return nullptr;
-    const PulseSpec spec{pulseFormat(w), w.rate, uint8_t(w.channels)};
+    const PulseSpec sampleFormat{pulseFormat(w), w.rate, uint8_t(w.channels)};
     // Playback starts with the first bytes (a short sound never fills a start buffer), and
     // the server holds a quarter of a second, so a new sound need not wait long for room.
     const uint32_t quarter = uint32_t(std::max<qint64>(qint64(w.rate) * w.bytesPerFrame() / 4, w.bytesPerFrame()));
     const PulseBufferAttr attr{uint32_t(-1), quarter, 0, uint32_t(-1), uint32_t(-1)};
     int error = 0;
-    void *stream = lib->create(nullptr, clientName.constData(), kPulsePlayback, nullptr, "Sound", &spec, nullptr,
+    void *stream = lib->create(nullptr, clientName.constData(), kPulsePlayback, nullptr, "Sound", &sampleFormat, nullptr,
                                &attr, &error);
     if (!stream)
         return nullptr;

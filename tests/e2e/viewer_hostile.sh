@@ -239,11 +239,11 @@ declare -A table=(
 selected=("$@")
 ((${#selected[@]})) || mapfile -t selected < <("$maker" --list)
 for name in "${selected[@]}"; do
-  spec=${table[$name]:-}
-  [ -n "$spec" ] || die "no expectations for case $name"
+  expected=${table[$name]:-}
+  [ -n "$expected" ] || die "no expectations for case $name"
   echo "== $name"
   # shellcheck disable=SC2086
-  run_case "$name" $spec
+  run_case "$name" $expected
   echo "${results[-1]}"
 done
 
