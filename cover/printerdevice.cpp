@@ -1,9 +1,14 @@
 #include "cover/printerdevice.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 #include <cups/cups.h>
 
@@ -79,17 +84,91 @@ DeviceFigures prepareCoverPrinter(QPrinter &printer, QPageLayout::Orientation or
     return f;
 }
 
+namespace {
+
+// A PDF job is written under a temporary name in the file's own folder and renamed onto the
+// file only once it is complete, so that a job that fails leaves the file that was there.
+class PdfOutput {
+public:
+    explicit PdfOutput(QPrinter &printer) : m_printer(printer)
+    {
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return;
+        m_given = m_target = printer.outputFileName();
+        // A link is followed, as a program writing into it would: the file it names is replaced.
+        const QFileInfo target(m_target);
+        if (target.isSymLink() && target.exists())
+            m_target = target.canonicalFilePath();
+        // A pipe or a device (a script's /dev/stdout) is written into as it is.
+        if (QFileInfo::exists(m_target) && !QFileInfo(m_target).isFile()) {
+            m_given.clear();
+            m_target.clear();
+            return;
+        }
+        m_temp.setFileTemplate(QFileInfo(m_target).absolutePath() + QStringLiteral("/.") +
+                               QFileInfo(m_target).fileName() + QStringLiteral(".XXXXXX"));
+        // Where no temporary file can be made the job is refused rather than written half.
+        if (!m_temp.open())
+            return;
+        m_temp.close();
+        printer.setOutputFileName(m_temp.fileName());
+    }
+    ~PdfOutput()
+    {
+        if (!m_given.isEmpty())
+            m_printer.setOutputFileName(m_given);
+    }
+    PdfOutput(const PdfOutput &) = delete;
+    PdfOutput &operator=(const PdfOutput &) = delete;
+
+    // False when the job goes into a file that cannot be written.
+    bool ready() const { return m_target.isEmpty() || m_printer.outputFileName() == m_temp.fileName(); }
+    QString target() const { return m_target.isEmpty() ? m_printer.outputFileName() : m_target; }
+
+    // Puts the finished file in place; false with the reason when that fails.
+    bool commit(QString *error)
+    {
+        if (m_target.isEmpty())
+            return true;
+        QFile::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                         QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (QFileInfo::exists(m_target))
+            permissions = QFile::permissions(m_target);
+        QFile written(m_temp.fileName());
+        const bool synced = written.open(QIODevice::ReadWrite) && ::fsync(written.handle()) == 0;
+        written.close();
+        if (!synced || !QFile::setPermissions(m_temp.fileName(), permissions) ||
+            std::rename(QFile::encodeName(m_temp.fileName()).constData(),
+                        QFile::encodeName(m_target).constData()) != 0) {
+            *error = QStringLiteral("cannot write %1").arg(m_target);
+            return false;
+        }
+        m_temp.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QPrinter &m_printer;
+    QString m_given;   // the name as the caller set it
+    QString m_target;
+    QTemporaryFile m_temp;
+};
+
+} // namespace
+
 CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, const PrintInput &input,
                                 const std::function<void(int, int)> &progress)
 {
     CoverPrintResult result;
     printer.setDocName(coverJobTitle(page, test));
     result.figures = prepareCoverPrinter(printer, coverOrientation(page));
+    PdfOutput pdf(printer);
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!pdf.ready() || !painter.begin(&printer)) {
         result.error = printer.outputFormat() == QPrinter::PdfFormat
-            ? QStringLiteral("cannot write %1").arg(printer.outputFileName())
+            ? QStringLiteral("cannot write %1").arg(pdf.target())
             : QStringLiteral("printer %1 refused the job").arg(printer.printerName());
         return result;
     }
@@ -113,6 +192,8 @@ CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, co
         result.error = QString::fromUtf8(cupsLastErrorString());
         return result;
     }
+    if (!pdf.commit(&result.error))
+        return result;
     result.ok = true;
     return result;
 }

@@ -1,9 +1,15 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 #include "cover/batchprint.h"
+
+#include <sys/stat.h>
 
 using namespace lum;
 
@@ -76,18 +82,47 @@ void tst_BatchPrint::printsIntoAPdfAndCounts()
     env.countPrint = [&](QString *) { return ++counted, true; };
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
+    // An earlier file of that name is replaced whole, keeping its permissions; the job's
+    // temporary file does not stay behind.
     const QString pdf = dir.filePath("page.pdf");
+    {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                             QFileDevice::WriteUser | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(pdf, permissions));
     QCOMPARE(runBatchPrint({"--print", "--output", pdf, dir.filePath("front.png")}, env, out, err), 0);
     QCOMPARE(errText, QString());
     QCOMPARE(counted, 1);
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
+    QCOMPARE(QFile::permissions(pdf), permissions);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"front.png", "page.pdf"}));
+
+    // A pipe is written into, not replaced by a file.
+    const QString pipe = dir.filePath("pipe.pdf");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QProcess reader;
+    reader.setStandardOutputFile(dir.filePath("read.pdf"));
+    reader.start("cat", {pipe});
+    QVERIFY(reader.waitForStarted());
+    QCOMPARE(runBatchPrint({"--print", "--output", pipe, dir.filePath("front.png")}, env, out, err), 0);
+    const bool readerEnded = reader.waitForFinished(10000);
+    if (!readerEnded)
+        reader.kill();
+    QVERIFY(readerEnded);
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    QFile read(dir.filePath("read.pdf"));
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QVERIFY(read.read(5) == "%PDF-");
 
     QCOMPARE(runBatchPrint({"--help"}, env, out, err), 0);
     out.flush();
     QVERIFY(outText.startsWith("Aufruf: Etuidruck --print"));
-    QCOMPARE(counted, 1);
+    QCOMPARE(counted, 2);
 }
 
 void tst_BatchPrint::failures_data()
