@@ -123,7 +123,7 @@ void PainterCanvas::stretchPicture(const PrintRect &r, const CoverPicture &pictu
                             .toAlignedRect()
                             .adjusted(-1, -1, 1, 1);
     const QRect onPaper = label & paper;
-    if (!onPaper.isEmpty()) {
+    if (!onPaper.isEmpty() && !(m_stopped && m_stopped())) {
         QString error;
         const QRect part = onPaper == label ? QRect() : onPaper.translated(-label.topLeft());
         const QImage pixels = stretchedPicture(picture, label.size(), &error, part);

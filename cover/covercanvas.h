@@ -43,6 +43,9 @@ public:
 
     // Called after each picture with the number drawn so far; the pictures are the slow part.
     void setPictureDone(std::function<void(int)> done) { m_pictureDone = std::move(done); }
+    // Asked before each picture: once it says yes, the pictures left are not made (the job
+    // is being stopped and its page will be thrown away).
+    void setStopped(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
     // Reasons the pixels of a picture could not be had; the rest of the page is still drawn.
     const QStringList &pictureErrors() const { return m_pictureErrors; }
     // Ends the page. A picture drawn one pixel inside an outline stays inside it on a raster;
@@ -65,6 +68,7 @@ private:
     bool m_brushClear = false;
     int m_pictures = 0;
     std::function<void(int)> m_pictureDone;
+    std::function<bool()> m_stopped;
     QStringList m_pictureErrors;
     std::vector<PrintRect> m_outlines;   // vector devices: outlines drawn so far
     std::vector<PrintRect> m_restroke;   // outlines a later picture touched

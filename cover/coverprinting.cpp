@@ -39,13 +39,17 @@ PrintInput printInputFor(TEtuiMain &window, const CoverSettings &settings)
 
 CoverPrintResult runPrintJob(QWidget *parent, QPrinter &printer, CoverPage page, bool test, const PrintInput &input)
 {
-    // Qt's print engines cannot abandon a page once begun: the job cannot be cancelled.
+    // The job works on the caller's printer, so it is never left to itself: "Abbrechen" asks
+    // it to stop, and it ends without printing.
     CoverPrintResult result;
+    std::atomic<bool> stop = false;
     WorkerJob job;
     job.label = QStringLiteral("Die Bilder werden für den Drucker aufbereitet …");
+    job.stoppingLabel = QStringLiteral("Der Druck wird abgebrochen …");
+    job.stop = &stop;
     job.steps = std::max(1, coverPictureCount(page, test, input));
     job.work = [&](std::atomic<int> &done) {
-        result = printCoverPage(printer, page, test, input, [&done](int pictures, int) { done = pictures; });
+        result = printCoverPage(printer, page, test, input, [&done](int pictures, int) { done = pictures; }, &stop);
     };
     runWorkerJob(parent, std::move(job));
     return result;
@@ -80,7 +84,11 @@ void printCover(QWidget *parent, TEtuiMain &window, const CoverSettings &setting
         printer.setPrinterName(name);
     }
     const CoverPrintResult r = runPrintJob(parent, printer, page, test, printInputFor(window, settings));
-    if (!r.ok) {
+    if (r.stopped)
+        return;
+    if (r.stopFailed) {
+        showFailure(QStringLiteral("Der Druckauftrag konnte nicht mehr abgebrochen werden."));
+    } else if (!r.ok) {
         const QString where = printer.outputFormat() == QPrinter::PdfFormat
             ? QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(printer.outputFileName())
             : QStringLiteral("Der Drucker \"%1\" hat den Auftrag nicht angenommen.").arg(printer.printerName());

@@ -1,5 +1,6 @@
 #include "cover/printerdevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -157,13 +158,63 @@ private:
 
 } // namespace
 
+namespace {
+
+QByteArray cupsQueue(const QPrinter &printer)
+{
+    // Without the instance after a slash, as Qt hands the job over.
+    return printer.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+}
+
+// The newest job of this user in the queue, 0 when there is none.
+int newestOwnJob(const QByteArray &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    int newest = 0;
+    for (int i = 0; i < n; ++i)
+        newest = std::max(newest, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return newest;
+}
+
+// Cancels the job of this user with the title that came into the queue after the job
+// numbered before; empty when it is cancelled or none came, else why it could not be.
+QString cancelOwnJob(const QByteArray &queue, int before, const QString &title)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ALL);
+    QString problem;
+    for (int i = 0; i < n; ++i) {
+        const cups_job_t &job = jobs[i];
+        if (job.id <= before || QString::fromLocal8Bit(job.title) != title)
+            continue;
+        if (job.state == IPP_JSTATE_COMPLETED)
+            problem = QStringLiteral("job %1 was printed before it could be cancelled").arg(job.id);
+        else if (job.state < IPP_JSTATE_CANCELED &&
+                 cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job.id, 0) != IPP_STATUS_OK)
+            problem = QString::fromUtf8(cupsLastErrorString());
+    }
+    cupsFreeJobs(n, jobs);
+    return problem;
+}
+
+} // namespace
+
 CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, const PrintInput &input,
-                                const std::function<void(int, int)> &progress)
+                                const std::function<void(int, int)> &progress, const std::atomic<bool> *stop)
 {
     CoverPrintResult result;
+    const auto stopped = [stop] { return stop && stop->load(); };
     printer.setDocName(coverJobTitle(page, test));
     result.figures = prepareCoverPrinter(printer, coverOrientation(page));
     PdfOutput pdf(printer);
+    if (stopped()) {
+        result.stopped = true;
+        return result;
+    }
+    const bool cups = printer.outputFormat() == QPrinter::NativeFormat;
+    const int jobBefore = cups && stop ? newestOwnJob(cupsQueue(printer)) : 0;
 
     QPainter painter;
     if (!pdf.ready() || !painter.begin(&printer)) {
@@ -178,18 +229,27 @@ CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, co
         progress(0, total);
         canvas.setPictureDone([&](int done) { progress(done, total); });
     }
+    canvas.setStopped(stopped);
     renderCoverPage(page, test, input, canvas);
     canvas.finishPage();
     result.pictureErrors = canvas.pictureErrors();
     // Qt hands the finished file to CUPS here and drops the answer; libcups keeps the last
     // status per thread, so a refused job is still seen.
-    const bool cups = printer.outputFormat() == QPrinter::NativeFormat;
     if (!painter.end()) {
         result.error = QStringLiteral("the job could not be finished");
         return result;
     }
     if (cups && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
         result.error = QString::fromUtf8(cupsLastErrorString());
+        return result;
+    }
+    if (stopped()) {
+        // The page was handed over all the same: it is taken back out of the queue. A PDF
+        // file is simply not put in place.
+        if (cups)
+            result.error = cancelOwnJob(cupsQueue(printer), jobBefore, printer.docName());
+        result.stopped = result.error.isEmpty();
+        result.stopFailed = !result.stopped;
         return result;
     }
     if (!pdf.commit(&result.error))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include <QPageLayout>
@@ -33,6 +34,8 @@ QSize cupsPrinterResolution(const QString &printerName);
 
 struct CoverPrintResult {
     bool ok = false;
+    bool stopped = false;        // asked to stop: nothing was printed or written (not ok)
+    bool stopFailed = false;     // asked to stop, but the queue would not take the job back
     QString error;               // developer-oriented reason when not ok
     QStringList pictureErrors;   // pictures whose pixels could not be had (page still printed)
     DeviceFigures figures;       // what the job used
@@ -41,7 +44,11 @@ struct CoverPrintResult {
 // One page as one job: title, orientation, begin, the render function, end. May run on a
 // worker thread (the printer must not be touched elsewhere meanwhile); progress gets the
 // number of pictures done and the number in all.
+// Once stop is set the job ends early and nothing comes of it: a PDF file is left as it was,
+// and a job that Qt has already handed to CUPS (it always does so at the end of the page) is
+// cancelled in the queue; stopped tells, or error when the queue would not cancel it.
 CoverPrintResult printCoverPage(QPrinter &printer, CoverPage page, bool test, const PrintInput &input,
-                                const std::function<void(int, int)> &progress = {});
+                                const std::function<void(int, int)> &progress = {},
+                                const std::atomic<bool> *stop = nullptr);
 
 } // namespace lum

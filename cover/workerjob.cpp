@@ -41,7 +41,8 @@ bool runWorkerJob(QWidget *parent, WorkerJob job)
     QProgressDialog progress(parent);
     progress.setWindowTitle(QStringLiteral("Etuidruck"));
     progress.setLabelText(job.label);
-    if (job.cancellable)
+    const bool offersCancel = job.cancellable || job.stop;
+    if (offersCancel)
         progress.setCancelButtonText(QStringLiteral("Abbrechen"));
     else
         progress.setCancelButton(nullptr);
@@ -51,8 +52,19 @@ bool runWorkerJob(QWidget *parent, WorkerJob job)
     progress.setMinimumDuration(0);
     progress.setRange(0, job.steps);
     progress.setValue(0);
-    if (job.cancellable)
+    if (job.cancellable) {
         QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    } else if (job.stop) {
+        // The progress window hides itself at its cancel; it comes back saying what happens
+        // until the job has stopped.
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+            *job.stop = true;
+            if (!job.stoppingLabel.isEmpty())
+                progress.setLabelText(job.stoppingLabel);
+            progress.setCancelButton(nullptr);
+            progress.show();
+        }, Qt::QueuedConnection);
+    }
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &progress, [&] {
         if (job.steps > 0)
@@ -61,7 +73,7 @@ bool runWorkerJob(QWidget *parent, WorkerJob job)
     poll.start(kProgressPollMs);
     progress.show();
     if (!watcher.isFinished())
-        loop.exec(job.cancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec(offersCancel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     // The loop also ends when the program is asked to quit: a job on the caller's objects
     // must be over before they go.
     if (!job.cancellable)

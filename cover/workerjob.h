@@ -19,12 +19,17 @@ struct WorkerJob {
     // that cannot be cancelled always ends before runWorkerJob returns and may use the
     // caller's objects. done counts the steps finished so far.
     std::function<void(std::atomic<int> &done)> work;
+    // A job that cannot be left to itself may still be asked to stop: with stop given, its
+    // "Abbrechen" sets it, the progress window then says stopping and waits for the job.
+    std::atomic<bool> *stop = nullptr;
+    QString stoppingLabel;
 };
 
 // Runs the job and waits for it. The window goes on painting meanwhile; what the user
 // does waits until the job ends. After 400 ms a modal progress window appears (with
-// "Abbrechen" when the job is cancellable). Returns whether the job has ended: false when
-// the user cancelled it (or the program quits meanwhile) and it is still at work.
+// "Abbrechen" when the job is cancellable or can be stopped). Returns whether the job has
+// ended: false when the user cancelled it (or the program quits meanwhile) and it is still
+// at work.
 bool runWorkerJob(QWidget *parent, WorkerJob job);
 
 } // namespace lum

@@ -6,9 +6,11 @@
 # PDF the queue writes is rasterised and measured from the paper's edge. A front printed
 # into a PDF file with --output is measured the same way.
 #
-# print_path.sh ETUIDRUCK PAGECHECK WORKDIR
+# A print stopped from its progress window is taken back out of the queue.
+#
+# print_path.sh ETUIDRUCK PAGECHECK WORKDIR [PRINTSTOP]
 set -euo pipefail
-etui=$1 pagecheck=$2 work=$3
+etui=$1 pagecheck=$2 work=$3 printstop=${4:-}
 raster_dpi=600
 # cupsd and lpadmin live in sbin, which not every PATH holds.
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -216,6 +218,22 @@ rm -f "$store"
 # A PDF file instead of a printer: no hardware margins, the PDF writer's resolution.
 "$etui" --print --layout frontback --output "$work/output-front.pdf" "$work/front.png"
 measure "$work/output-front.pdf" 1200 frontback front
+
+# A print stopped after its first picture: the queue holds it (disabled) until the cancel,
+# and after the queue goes on again nothing comes out.
+if [ -n "$printstop" ]; then
+  cupsdisable etui-pdf
+  rm -f "$root/out/etui-pdf.pdf"
+  if ! "$printstop" etui-pdf "$work/front.png" "$work/back.png"; then
+    failed=$((failed + 1))
+  fi
+  cupsenable etui-pdf
+  wait_idle etui-pdf || failed=$((failed + 1))
+  sleep 0.5
+  if [ -e "$root/out/etui-pdf.pdf" ]; then
+    echo "FAILED: the stopped print came out of the queue all the same"; failed=$((failed + 1))
+  fi
+fi
 
 # The window's own print command and the settings dialog's test print, under a real X server:
 # the pictures handed over on the command line, printed with "Dr&ucken" from the menu.

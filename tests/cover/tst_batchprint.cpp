@@ -2,12 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
 #include "cover/batchprint.h"
+#include "cover/printerdevice.h"
 
 #include <sys/stat.h>
 
@@ -21,6 +23,8 @@ private slots:
     void printsIntoAPdfAndCounts();
     void failures_data();
     void failures();
+    void stoppedJobLeavesTheEarlierFile_data();
+    void stoppedJobLeavesTheEarlierFile();
 };
 
 void tst_BatchPrint::parse_data()
@@ -167,6 +171,52 @@ void tst_BatchPrint::failures()
     err.flush();
     QCOMPARE(errText, message);
     QCOMPARE(wasCounted, counted);
+}
+
+void tst_BatchPrint::stoppedJobLeavesTheEarlierFile_data()
+{
+    QTest::addColumn<int>("stopAfter");   // pictures done when stop is set; -1: before the job
+    QTest::newRow("before the job") << -1;
+    QTest::newRow("after the first picture") << 1;
+    QTest::newRow("after the last picture") << 2;
+}
+
+void tst_BatchPrint::stoppedJobLeavesTheEarlierFile()
+{
+    QFETCH(int, stopAfter);
+    QTemporaryDir dir;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QVERIFY(picture.save(dir.filePath("front.png")));
+    QVERIFY(picture.save(dir.filePath("back.png")));
+    const QString pdf = dir.filePath("page.pdf");
+    {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    PrintInput input;
+    input.front.path = dir.filePath("front.png");
+    input.back.path = dir.filePath("back.png");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    std::atomic<bool> stop = stopAfter < 0;
+    int lastDone = -1;
+    const CoverPrintResult r = printCoverPage(printer, CoverPage::FrontBack, false, input, [&](int done, int) {
+        lastDone = done;
+        if (done == stopAfter)
+            stop = true;
+    }, &stop);
+    QVERIFY(r.stopped);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.stopFailed);
+    QCOMPARE(lastDone, stopAfter < 0 ? -1 : 2);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"back.png", "front.png", "page.pdf"}));
+    QCOMPARE(printer.outputFileName(), pdf);
 }
 
 QTEST_MAIN(tst_BatchPrint)

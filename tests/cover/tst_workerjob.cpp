@@ -41,6 +41,7 @@ private slots:
     void shortJobEndsUnseen();
     void longJobShowsItsProgressAndCanBeCancelled();
     void jobThatCannotBeCancelledAlwaysEnds();
+    void jobAskedToStopEndsBeforeReturning();
 };
 
 void tst_WorkerJob::shortJobEndsUnseen()
@@ -111,6 +112,42 @@ void tst_WorkerJob::jobThatCannotBeCancelledAlwaysEnds()
     QCOMPARE(result, 42);
     QVERIFY(!hasButton);
     QCOMPARE(shownValue, 1);
+}
+
+void tst_WorkerJob::jobAskedToStopEndsBeforeReturning()
+{
+    // A job on the caller's objects that can be stopped: "Abbrechen" asks it, the window
+    // says so, and runWorkerJob returns only once the job has seen it and ended.
+    QString labelAfter;
+    bool buttonAfter = true;
+    const ProgressWatch watch([&](QProgressDialog &p) {
+        const auto buttons = p.findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("Abbrechen"));
+        buttons.first()->click();
+        QTimer::singleShot(100, &p, [&] {
+            labelAfter = p.isVisible() ? p.labelText() : QString();
+            buttonAfter = !p.findChildren<QPushButton *>().isEmpty();
+        });
+    });
+    std::atomic<bool> stop = false;
+    bool sawStop = false;
+    WorkerJob job;
+    job.label = QStringLiteral("Die Bilder werden für den Drucker aufbereitet …");
+    job.stoppingLabel = QStringLiteral("Der Druck wird abgebrochen …");
+    job.stop = &stop;
+    job.work = [&](std::atomic<int> &) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!stop && waited.elapsed() < 10000)
+            QThread::msleep(5);
+        QThread::msleep(300);   // the step under way is finished first
+        sawStop = stop;
+    };
+    QVERIFY(runWorkerJob(nullptr, std::move(job)));
+    QVERIFY(sawStop);
+    QCOMPARE(labelAfter, QStringLiteral("Der Druck wird abgebrochen …"));
+    QVERIFY(!buttonAfter);
 }
 
 QTEST_MAIN(tst_WorkerJob)
