@@ -5,7 +5,8 @@
 //   bench_filecopy [--size-mb N] [--runs R] [--dir FOLDER]
 //
 // Defaults: 2048 MB in files of 3 to 8 MB, 3 runs, in the temporary folder. Before every
-// timed copy the disc is synced, so that neither side pays for the other's writing; the
+// timed copy the disc is synced and, as root, the page cache dropped, so that neither side
+// pays for the other's writing or its cache; both then read the pictures from the disc. The
 // order of the two alternates from run to run. Prints each run and the medians.
 #include <algorithm>
 #include <cstdio>
@@ -46,9 +47,15 @@ qint64 makePictures(const QString &folder, qint64 totalBytes)
     return written;
 }
 
+// Before every timed copy the disc is synced and, where allowed (root), the page cache
+// dropped: otherwise whichever copy comes second in a round finds the cache filled by the
+// first and pays for making room (on a virtual machine twice as much), whatever its code.
 void sync()
 {
     QProcess::execute(QStringLiteral("sync"), {});
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (drop.open(QIODevice::WriteOnly))
+        drop.write("3\n");
 }
 
 double timeCp(const QString &source, const QString &target)
