@@ -91,7 +91,9 @@ TfrmDateien::TfrmDateien(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDateien"));
     setWindowTitle(QStringLiteral("Dateien verwalten"));
-    setFixedSize(692, 513);
+    // Designed at 96 pixels per inch, as the wizard: larger fonts get a larger dialog.
+    const double factor = defaultScreenFactor();
+    setFixedSize(scaledGap(692, factor), scaledGap(513, factor));
 
     lblSuchenIn = new QLabel(QStringLiteral("&Suchen in:"), this);
     lblSuchenIn->setObjectName(QStringLiteral("lblSuchenIn"));

@@ -18,6 +18,7 @@
 #include "creator/creatorimages.h"
 #include "creator/seriescheck.h"
 #include "creator/singleline.h"
+#include "platform/screen.h"
 
 namespace lum {
 
@@ -53,7 +54,9 @@ TfrmSerie::TfrmSerie(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSerie"));
     setWindowTitle(QStringLiteral("Serie"));
-    setFixedSize(418, 401);
+    // Designed at 96 pixels per inch, as the wizard: larger fonts get a larger dialog.
+    const double factor = defaultScreenFactor();
+    setFixedSize(scaledGap(418, factor), scaledGap(401, factor));
 
     lblSerieNameFestlegen = label(this, "lblSerieNameFestlegen", QStringLiteral("&Name festlegen"), true);
     lblSerieNameFestlegenKommentar = label(this, "lblSerieNameFestlegenKommentar",
