@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/strings.h"
 #include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "platform/screen.h"
@@ -19,21 +20,6 @@
 namespace lum {
 
 namespace {
-
-// Each "%s" in turn gets the next value.
-QString fillEach(const char *text, std::initializer_list<QString> values)
-{
-    QString s = QString::fromUtf8(text);
-    qsizetype from = 0;
-    for (const QString &v : values) {
-        const qsizetype at = s.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        s.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return s;
-}
 
 void setBold(QWidget *w)
 {

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "common/projectfile.h"
+#include "common/strings.h"
 #include "creator/accelerators.h"
 #include "creator/creatorimages.h"
 #include "creator/lmcGlobal.h"
@@ -78,21 +79,6 @@ QString description(int page)
         return QStringLiteral("Sie besitzen bereits eine E-Mail-Adresse oder sind mit einer eigenen Homepage im Internet präsent? In diesem Fall können Sie Lumerando so konfigurieren, dass der Anwender mit einem Klick eine E-Mail an Sie erstellen, oder direkt Ihre Homepage öffnen kann. Bitte beachten Sie, dass für diese Funktionalität ein Mail-Client bzw. Internet-Browser installiert sein muss.");
     }
     return QString();
-}
-
-// Each "%s" in turn gets the next value.
-QString fillEach(const char *text, std::initializer_list<QString> values)
-{
-    QString s = QString::fromUtf8(text);
-    qsizetype from = 0;
-    for (const QString &v : values) {
-        const qsizetype at = s.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        s.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return s;
 }
 
 QString stepCaption(int page)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "common/disclayout.h"
+#include "common/strings.h"
 #include "creator/backgroundwork.h"
 #include "creator/autorun.h"
 #include "creator/discimage.h"
@@ -27,20 +28,6 @@ namespace {
 QString fill(const char *text, const QString &value)
 {
     return QString::fromUtf8(text).replace(QLatin1String("%s"), value);
-}
-
-QString fillEach(const char *text, std::initializer_list<QString> values)
-{
-    QString s = QString::fromUtf8(text);
-    qsizetype from = 0;
-    for (const QString &v : values) {
-        const qsizetype at = s.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        s.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return s;
 }
 
 QString shown(const QString &folder)
