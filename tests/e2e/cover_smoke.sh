@@ -90,16 +90,8 @@ drag_pid=$!
 wait_for 10 grep -q ready "$out/dragsource.log" || fail "the drag source did not start"
 wait_for 10 xdotool search --onlyvisible --name '^dragsource$' || fail "the drag source window did not appear"
 sleep 0.5
-xdotool mousemove 60 60
-sleep 0.2
-xdotool mousedown 1
-sleep 0.3
 read -r tx ty <<<"$(at 133 189)"
-for i in $(seq 1 12); do
-  xdotool mousemove $((60 + (tx - 60) * i / 12)) $((60 + (ty - 60) * i / 12))
-  sleep 0.08
-done
-sleep 0.3
+drag_to 60 60 "$tx" "$ty"
 xdotool mouseup 1
 wait_for 10 grep -q copied "$out/dragsource.log" || fail "the drop was not taken as a copy: $(cat "$out/dragsource.log")"
 sleep 1

@@ -78,17 +78,7 @@ shot 1-opened
 
 step "drag from the upper list into the lower one"
 # The first row of the upper list (details view) and an empty place in the lower list.
-sx=$((win_x + 60)) sy=$((win_y + 70))
-tx=$((win_x + 300)) ty=$((win_y + 400))
-xdotool mousemove "$sx" "$sy"
-sleep 0.3
-xdotool mousedown 1
-sleep 0.2
-for i in $(seq 1 12); do
-  xdotool mousemove $((sx + (tx - sx) * i / 12)) $((sy + (ty - sy) * i / 12))
-  sleep 0.08
-done
-sleep 0.3
+drag_to $((win_x + 60)) $((win_y + 70)) $((win_x + 300)) $((win_y + 400))
 shot 2-dragging
 xdotool mouseup 1
 wait_for 10 arrived || fail "the dragged file did not arrive in the series folder"

@@ -117,17 +117,7 @@ sleep 0.7
 keys ctrl+a
 shot file-manager-source
 window_origin "Dateien verwalten"
-sx=$((win_x + 60)) sy=$((win_y + 70))
-tx=$((win_x + 300)) ty=$((win_y + 400))
-xdotool mousemove "$sx" "$sy"
-sleep 0.3
-xdotool mousedown 1
-sleep 0.2
-for i in $(seq 1 12); do
-  xdotool mousemove $((sx + (tx - sx) * i / 12)) $((sy + (ty - sy) * i / 12))
-  sleep 0.08
-done
-sleep 0.3
+drag_to $((win_x + 60)) $((win_y + 70)) $((win_x + 300)) $((win_y + 400))
 xdotool mouseup 1
 wait_for 15 has_files "$project/Strand" 3 || fail "the dragged pictures did not arrive (found $(count_files "$project/Strand"))"
 [ "$(count_files "$home/Quelle 1")" -eq 0 ] || fail "the pictures were copied, not moved, on one file system"

@@ -126,6 +126,20 @@ focus() { # caption
   sleep 0.3
 }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# A drag with the X server's pointer, in steps as a hand makes it, left held at the target
+# (the caller may photograph the drag before `xdotool mouseup 1` drops it).
+drag_to() { # from-x from-y to-x to-y
+  local sx=$1 sy=$2 tx=$3 ty=$4 i
+  xdotool mousemove "$sx" "$sy"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.3
+  for i in $(seq 1 12); do
+    xdotool mousemove $((sx + (tx - sx) * i / 12)) $((sy + (ty - sy) * i / 12))
+    sleep 0.08
+  done
+  sleep 0.3
+}
 # The window of the caption gets the keyboard, then the keys.
 keys_to() { # caption, keys...
   focus "$1"
