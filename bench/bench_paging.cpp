@@ -160,31 +160,21 @@ double pairedRatio(const std::vector<Sample> &a, const std::vector<Sample> &b)
 
 int main(int argc, char **argv)
 {
-    bench::XSession::Options xo;
-    bool feh = true;
-    std::vector<std::pair<std::string, QString>> baselines;
+    bench::ScreenBenchOptions common;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--no-feh")
-            feh = false;
-        else if (a == "--wm")
-            xo.windowManager = QStringLiteral("openbox");
-        else if (a.rfind("--wm=", 0) == 0)
-            xo.windowManager = QString::fromStdString(a.substr(5));
-        else if (a == "--baseline" && i + 1 < argc) {
-            const std::string b = argv[++i];
-            const size_t eq = b.find('=');
-            const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
-            baselines.emplace_back(name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1)))
-                                             .absoluteFilePath());
-        }
-        else if (a.rfind("--", 0) == 0) {
+        if (bench::takeScreenBenchOption(argc, argv, i, common))
+            continue;
+        if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
-        } else
-            positional.push_back(a);
+        }
+        positional.push_back(a);
     }
+    const bench::XSession::Options &xo = common.x;
+    const bool feh = common.feh;
+    const auto &baselines = common.baselines;
     if (positional.empty()) {
         std::fprintf(stderr, "usage: %s <Lumerando> [rounds] [--baseline [NAME=]PATH] [--wm[=PROGRAM]] [--no-feh]\n", argv[0]);
         return 2;

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -501,6 +502,27 @@ void stop(pid_t pid)
         return;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+bool takeScreenBenchOption(int argc, char **argv, int &i, ScreenBenchOptions &options)
+{
+    const std::string a = argv[i];
+    if (a == "--no-feh") {
+        options.feh = false;
+    } else if (a == "--wm") {
+        options.x.windowManager = QStringLiteral("openbox");
+    } else if (a.rfind("--wm=", 0) == 0) {
+        options.x.windowManager = QString::fromStdString(a.substr(5));
+    } else if (a == "--baseline" && i + 1 < argc) {
+        const std::string b = argv[++i];
+        const size_t eq = b.find('=');
+        const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
+        options.baselines.emplace_back(
+            name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1))).absoluteFilePath());
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace bench

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -123,5 +124,17 @@ private:
 
 // Ends a process started by XSession::start and collects it.
 void stop(pid_t pid);
+
+// What every benchmark on a real screen takes: --no-feh, --wm[=PROGRAM] (default openbox) and
+// --baseline [NAME=]PATH (another build of the viewer, shown as NAME, "baseline" by default;
+// may be given more than once).
+struct ScreenBenchOptions {
+    XSession::Options x;
+    bool feh = true;
+    std::vector<std::pair<std::string, QString>> baselines;  // name, absolute path
+};
+// Takes argv[i] (and the value after it) when it is one of those; i then points at the last
+// argument taken.
+bool takeScreenBenchOption(int argc, char **argv, int &i, ScreenBenchOptions &options);
 
 } // namespace bench

@@ -339,31 +339,18 @@ std::string makeDisc(const QString &root, const QString &name, const QString &vi
 int main(int argc, char *argv[])
 {
     Options options;
-    bench::XSession::Options xo;
-    bool feh = true;
-    std::vector<std::pair<std::string, QString>> baselines;
+    bench::ScreenBenchOptions common;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (bench::takeScreenBenchOption(argc, argv, i, common))
+            continue;
         if (a == "--cold")
             options.cold = true;
         else if (a == "--trace")
             options.trace = true;
         else if (a == "--no-session-bus")
-            xo.sessionBus = false;
-        else if (a == "--no-feh")
-            feh = false;
-        else if (a == "--wm")
-            xo.windowManager = QStringLiteral("openbox");
-        else if (a.rfind("--wm=", 0) == 0)
-            xo.windowManager = QString::fromStdString(a.substr(5));
-        else if (a == "--baseline" && i + 1 < argc) {
-            const std::string b = argv[++i];
-            const size_t eq = b.find('=');
-            const std::string name = eq == std::string::npos ? "baseline" : b.substr(0, eq);
-            baselines.emplace_back(name, QFileInfo(QString::fromStdString(eq == std::string::npos ? b : b.substr(eq + 1)))
-                                             .absoluteFilePath());
-        }
+            common.x.sessionBus = false;
         else if (a == "--shots" && i + 1 < argc)
             options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         else if (a.rfind("--", 0) == 0) {
@@ -372,6 +359,9 @@ int main(int argc, char *argv[])
         } else
             positional.push_back(a);
     }
+    const bench::XSession::Options &xo = common.x;
+    const bool feh = common.feh;
+    const auto &baselines = common.baselines;
     if (positional.empty()) {
         std::fprintf(stderr, "usage: %s <Lumerando> [runs [other program ...]] [--baseline [NAME=]PATH] [--wm[=PROGRAM]] "
                              "[--no-feh] [--cold] [--no-session-bus] [--trace] [--shots DIR]\n", argv[0]);
